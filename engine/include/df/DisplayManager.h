@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "df/Color.h"
+#include "df/Configuration.h"
+#include "df/Manager.h"
+#include "df/Vector.h"
+
+namespace sf {
+class RenderWindow;
+}
+
+namespace df {
+
+class DisplayBackend;
+
+enum Justification { LEFT_JUSTIFIED, CENTER_JUSTIFIED, RIGHT_JUSTIFIED };
+
+/// Draws characters at real positions in view cells into the frame being built; the frame is shown
+/// at the start of the next step. In a window or headless, into a text grid.
+class DisplayManager : public Manager {
+public:
+    static DisplayManager& getInstance();
+    ~DisplayManager() override;
+
+    /// Checks the font and opens the window (or the headless grid). Returns 0, or -1 with a log line.
+    int startUp(const Configuration& config);
+    void shutDown();
+
+    /// Draws one character at a position in view cells. Returns 0, or -1 when not started.
+    int drawCh(Vector view_pos, char32_t ch, Color color) const;
+    /// Draws UTF-8 text on one row; position is its left end, centre or right end.
+    int drawString(Vector view_pos, std::string_view text, Justification justification,
+                   Color color) const;
+
+    /// View size in characters.
+    [[nodiscard]] int getHorizontal() const { return m_chars_h; }
+    [[nodiscard]] int getVertical() const { return m_chars_v; }
+    /// Window size in pixels.
+    [[nodiscard]] int getHorizontalPixels() const { return m_pixels_h; }
+    [[nodiscard]] int getVerticalPixels() const { return m_pixels_v; }
+
+    /// Starts building a new frame.
+    void beginFrame();
+    /// Finishes the frame built in step; headless, writes it to the frame dump when there is one.
+    void endFrame(int step);
+    /// Shows the last finished frame.
+    int swapBuffers();
+
+    /// The game window, or null when running headless.
+    [[nodiscard]] sf::RenderWindow* getWindow() const;
+    /// Headless: the last finished frame, its rows joined by newlines. Empty in a window.
+    [[nodiscard]] std::string getFrameText() const;
+
+    /// The seam behind this manager; for the engine's own input and tests.
+    [[nodiscard]] DisplayBackend* getBackend() const { return m_p_backend.get(); }
+
+private:
+    DisplayManager();
+    std::unique_ptr<DisplayBackend> m_p_backend;
+    int m_chars_h = 80;
+    int m_chars_v = 24;
+    int m_pixels_h = 1024;
+    int m_pixels_v = 768;
+};
+
+/// The display manager.
+inline DisplayManager& DM() { return DisplayManager::getInstance(); }
+
+}  // namespace df

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "df/Configuration.h"
+#include "df/Manager.h"
+
+namespace df {
+
+class EventRegistry;
+class Object;
+class TimeSource;
+
+/// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
+/// collision and out events, deletion pass); draw; pace; step count + 1.
+class GameManager : public Manager {
+public:
+    static GameManager& getInstance();
+    ~GameManager() override;
+
+    /// Reads the configuration (DRAGONFLY_CONFIG, else "df-config.txt"; missing means defaults),
+    /// then starts every manager. Returns 0, or -1 when anything needed failed.
+    int startUp();
+    /// Starts every manager with the given settings, without reading a configuration file.
+    int startUp(const Configuration& config);
+    /// Sets the game-over flag, deletes every object and stops every manager, the log last.
+    void shutDown();
+
+    /// Runs steps until the game-over flag is set; the step in which it gets set is completed.
+    void run();
+    /// Runs exactly one step, pacing included.
+    void step();
+
+    void setGameOver(bool game_over = true) { m_game_over = game_over; }
+    [[nodiscard]] bool getGameOver() const { return m_game_over; }
+
+    /// The number of the current step: 0 in the first, the same for the whole of a step.
+    [[nodiscard]] int getStepCount() const { return m_step_count; }
+    /// Milliseconds per step.
+    [[nodiscard]] int getFrameTime() const { return m_config.frame_time; }
+    /// The settings in force.
+    [[nodiscard]] const Configuration& getConfiguration() const { return m_config; }
+
+    /// The engine clock in microseconds: real time, or steps × frame time under the virtual clock.
+    [[nodiscard]] int64_t getTime() const;
+    /// The engine clock in microseconds since start-up, as the log shows it.
+    [[nodiscard]] int64_t getTimeSinceStartUp() const;
+
+    /// Interest lists for STEP_EVENT; for Object.
+    int registerInterest(Object* p_o, const std::string& event_type);
+    int unregisterInterest(Object* p_o, const std::string& event_type);
+
+private:
+    GameManager();
+    int startManagers();
+    void stopManagers();
+
+    Configuration m_config;
+    std::unique_ptr<TimeSource> m_p_time;
+    std::unique_ptr<EventRegistry> m_p_interests;
+    int64_t m_start_time = 0;
+    int m_step_count = 0;
+    bool m_game_over = false;
+};
+
+/// The game manager.
+inline GameManager& GM() { return GameManager::getInstance(); }
+
+}  // namespace df

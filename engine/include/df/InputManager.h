@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "df/Configuration.h"
+#include "df/EventKeyboard.h"
+#include "df/Keyboard.h"
+#include "df/Manager.h"
+
+namespace df {
+
+class EventRegistry;
+class InputSource;
+class Object;
+
+/// Turns window input (or a script) into keyboard events in the input phase: presses and releases
+/// in the order they happened, then one KEY_DOWN event per key still held, in key-code order.
+class InputManager : public Manager {
+public:
+    static InputManager& getInstance();
+    ~InputManager() override;
+
+    /// Takes window events from the display, or scripted ones headless. Returns 0, or -1 when the
+    /// input script cannot be read (one log line with the file and line).
+    int startUp(const Configuration& config);
+    void shutDown();
+
+    /// The input phase of the current step.
+    void getInput();
+
+    /// Queues a press or release to be delivered in the input phase of the given step, after the
+    /// window's or script's events of that step. For tests and tools; works in every mode.
+    void pushKey(int step, Keyboard::Key key, EventKeyboardAction action);
+    /// Queues a window close for the given step.
+    void pushClose(int step);
+
+    /// Whether the key counts as held now.
+    [[nodiscard]] bool isKeyDown(Keyboard::Key key) const;
+
+    /// Interest lists for KEYBOARD_EVENT; for Object.
+    int registerInterest(Object* p_o, const std::string& event_type);
+    int unregisterInterest(Object* p_o, const std::string& event_type);
+
+private:
+    InputManager();
+    struct Pushed {
+        Keyboard::Key key;
+        EventKeyboardAction action;  ///< UNDEFINED_KEYBOARD_ACTION means close
+    };
+    void deliver(Keyboard::Key key, EventKeyboardAction action);
+
+    std::unique_ptr<InputSource> m_p_source;
+    std::unique_ptr<EventRegistry> m_p_interests;
+    std::map<int, std::vector<Pushed>> m_pushed;
+    std::array<bool, Keyboard::KEY_COUNT> m_down{};
+};
+
+/// The input manager.
+inline InputManager& IM() { return InputManager::getInstance(); }
+
+}  // namespace df

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "df/Manager.h"
+
+namespace df {
+
+/// The engine's log file. Each line reads "<seconds with ms> step <N>  <message>", the time being
+/// the engine clock since start-up.
+class LogManager : public Manager {
+public:
+    static LogManager& getInstance();
+    ~LogManager() override;
+
+    /// Opens (truncates) the file. Returns 0, or -1 with a message on stderr when it cannot.
+    int startUp(const std::string& path);
+    /// Flushes and closes the file.
+    void shutDown();
+
+    /// With flushing on, every line reaches the file before the write returns.
+    void setFlush(bool flush = true);
+    [[nodiscard]] bool getFlush() const { return m_do_flush; }
+
+    /// Writes one printf-style line; a trailing newline in the text does not add a second line.
+    /// Returns the number of characters of the message, or -1 when the log is not open.
+    int writeLog(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    /// Writes the message verbatim as one line (never as a format).
+    int writeMessage(std::string_view message);
+
+    [[nodiscard]] const std::string& getPath() const { return m_path; }
+
+private:
+    LogManager();
+    std::FILE* m_p_file = nullptr;
+    bool m_do_flush = false;
+    std::string m_path;
+};
+
+/// The log manager.
+inline LogManager& LM() { return LogManager::getInstance(); }
+
+}  // namespace df

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "df/Configuration.h"
+#include "df/Manager.h"
+
+namespace df {
+
+class Music;
+class Sprite;
+
+/// Holds sprites and music tracks by label. Loaders report failures in the log, with the file and
+/// line, and leave the label undefined.
+class ResourceManager : public Manager {
+public:
+    static constexpr int MAX_SPRITES = 1000;
+    static constexpr int MAX_MUSICS = 50;
+
+    static ResourceManager& getInstance();
+    ~ResourceManager() override;
+
+    /// audio picks device streams or simulated ones.
+    int startUp(Configuration::Audio audio);
+    /// Unloads everything.
+    void shutDown();
+
+    /// Reads a sprite file and keeps it under label. Returns 0, or -1 (one log line) on failure.
+    int loadSprite(const std::string& filename, const std::string& label);
+    int unloadSprite(const std::string& label);
+    /// The sprite, or null when the label is not loaded.
+    [[nodiscard]] Sprite* getSprite(const std::string& label) const;
+
+    /// Opens a WAV file as a stream (not read whole) under label. Returns 0, or -1 on failure.
+    int loadMusic(const std::string& filename, const std::string& label);
+    int unloadMusic(const std::string& label);
+    /// The music, or null (with a log line) when the label is not loaded.
+    [[nodiscard]] Music* getMusic(const std::string& label) const;
+
+    /// Whether music streams are simulated in this run.
+    [[nodiscard]] bool isAudioSimulated() const { return m_audio == Configuration::Audio::SIMULATED; }
+
+private:
+    ResourceManager();
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> m_sprites;
+    std::map<std::string, std::unique_ptr<Music>, std::less<>> m_musics;
+    Configuration::Audio m_audio = Configuration::Audio::SIMULATED;
+};
+
+/// The resource manager.
+inline ResourceManager& RM() { return ResourceManager::getInstance(); }
+
+}  // namespace df

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "df/Box.h"
+#include "df/Manager.h"
+#include "df/Vector.h"
+
+namespace df {
+
+class Event;
+class Object;
+class EventRegistry;
+class SpatialGrid;
+
+/// A list of objects that the caller does not own.
+using ObjectList = std::vector<Object*>;
+
+/// Owns every object, moves them, detects collisions and leaving the world, deletes the marked
+/// ones at the end of each update and draws them by altitude.
+class WorldManager : public Manager {
+public:
+    static WorldManager& getInstance();
+    ~WorldManager() override;
+
+    /// Sets boundary and view to the given box.
+    int startUp(Box boundary);
+    /// Deletes every object, inactive ones included, running their destructors.
+    void shutDown();
+
+    /// Called by Object's constructor and destructor; not for game code.
+    int insertObject(Object* p_o);
+    int removeObject(Object* p_o);
+
+    /// A copy of the objects in creation order; with inactive_too, inactive ones as well.
+    [[nodiscard]] ObjectList getAllObjects(bool inactive_too = false) const;
+    /// The active objects of that type, in creation order.
+    [[nodiscard]] ObjectList objectsOfType(const std::string& type) const;
+    /// Number of objects in the world, inactive ones included.
+    [[nodiscard]] std::size_t getObjectCount() const;
+
+    /// The active solid objects other than p_o whose boxes overlap p_o's box placed at where,
+    /// in creation order. Touching edges overlap.
+    [[nodiscard]] ObjectList getCollisions(const Object* p_o, Vector where) const;
+
+    /// Moves the object to where, sending collision events first; HARD against HARD blocks the
+    /// move. Sends the out event when the move takes the box wholly outside the boundary.
+    /// Returns 0 when moved, -1 when blocked.
+    int moveObject(Object* p_o, Vector where);
+
+    /// The object is deleted at the end of the current update (or in the deletion pass running
+    /// now). Marking twice is harmless. Returns 0, or -1 for an object not in the world.
+    int markForDelete(Object* p_o);
+
+    /// Moves every active object by its velocity in creation order, then runs the deletion pass.
+    void update();
+    /// Draws every active, visible object, lowest altitude first, creation order within one.
+    void draw();
+
+    /// Delivers the event at once to every active object interested in its type, in the order
+    /// they registered. Returns how many received it.
+    int onEvent(const Event* p_e) const;
+
+    void setBoundary(Box boundary) { m_boundary = boundary; }
+    [[nodiscard]] Box getBoundary() const { return m_boundary; }
+    void setView(Box view) { m_view = view; }
+    [[nodiscard]] Box getView() const { return m_view; }
+    /// World position to view position.
+    [[nodiscard]] Vector worldToView(Vector world_pos) const;
+
+    /// Interest lists for every event type that is not the game or input manager's; for Object.
+    int registerInterest(Object* p_o, const std::string& event_type);
+    int unregisterInterest(Object* p_o, const std::string& event_type);
+
+    /// True while p_o (with this id) has not been deleted; safe for dangling pointers.
+    [[nodiscard]] bool isAlive(int id) const;
+
+private:
+    WorldManager();
+    void runDeletionPass();
+    void deleteObject(Object* p_o);
+    void updateGrid(Object* p_o);
+
+    std::vector<Object*> m_objects;  ///< creation order; null where removed until compaction
+    std::vector<Object*> m_deletions;
+    std::unique_ptr<SpatialGrid> m_p_grid;
+    std::unique_ptr<EventRegistry> m_p_interests;
+    Box m_boundary;
+    Box m_view;
+    std::size_t m_live_count = 0;
+    bool m_deleting = false;
+};
+
+/// The world manager.
+inline WorldManager& WM() { return WorldManager::getInstance(); }
+
+}  // namespace df

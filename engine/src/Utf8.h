@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace df {
+
+/// Decodes UTF-8 into code points. Returns false at the first invalid sequence (overlong forms,
+/// surrogates and values past U+10FFFF included).
+bool decodeUtf8(std::string_view text, std::u32string& out);
+/// Appends the UTF-8 form of one code point.
+void appendUtf8(std::string& out, char32_t cp);
+
+}  // namespace df

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "df/Color.h"
+
+namespace sf {
+class RenderWindow;
+}
+
+namespace df {
+
+/// Where frames go: a real window or the headless text grid. Positions are in view cells; a
+/// character is centred on its position.
+class DisplayBackend {
+public:
+    virtual ~DisplayBackend() = default;
+
+    /// Starts a new frame, all blank.
+    virtual void beginFrame() = 0;
+    virtual void drawCh(float x, float y, char32_t ch, Color color) = 0;
+    /// The frame built during step is complete.
+    virtual void endFrame(int step) = 0;
+    /// Shows the last complete frame.
+    virtual void present() = 0;
+    /// The window, or null headless.
+    [[nodiscard]] virtual sf::RenderWindow* window() { return nullptr; }
+    /// Headless: the last complete frame as text rows joined by '\n'.
+    [[nodiscard]] virtual std::string frameText() const { return {}; }
+};
+
+}  // namespace df

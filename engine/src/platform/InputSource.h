@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "df/EventKeyboard.h"
+#include "df/Keyboard.h"
+
+namespace df {
+
+/// A press or a release, as the window (or script) reported it.
+struct KeyTransition {
+    Keyboard::Key key;
+    EventKeyboardAction action;  ///< KEY_PRESSED or KEY_RELEASED
+};
+
+/// What happened since the last step.
+struct InputBatch {
+    std::vector<KeyTransition> transitions;  ///< in the order they happened
+    bool close_requested = false;            ///< the window was closed
+    bool focus_lost = false;                 ///< held keys no longer count as held
+};
+
+/// Where key input comes from: window events, or a script of steps.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    /// Everything that happened for this step; batch arrives cleared.
+    virtual void poll(int step, InputBatch& batch) = 0;
+};
+
+}  // namespace df

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <SFML/Audio/SoundSource.hpp>
+
+namespace df {
+
+/// One streamed track: a device stream or a simulated one that follows the engine clock.
+class MusicStream {
+public:
+    virtual ~MusicStream() = default;
+    /// Opens the file for streaming. Returns false with the reason in error.
+    virtual bool open(const std::string& path, std::string& error) = 0;
+    /// Starts from the beginning when stopped or playing; resumes when paused.
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual void setLoop(bool loop) = 0;
+    [[nodiscard]] virtual sf::SoundSource::Status status() const = 0;
+    /// Microseconds.
+    [[nodiscard]] virtual int64_t duration() const = 0;
+};
+
+}  // namespace df

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "df/Configuration.h"
+
+namespace df {
+
+class DisplayBackend;
+class InputSource;
+class MusicStream;
+class TimeSource;
+
+// Headless implementations.
+
+/// The text grid of the view; writes each finished frame to dump_path when it is not empty.
+/// Returns null with error set when the dump file cannot be opened.
+std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
+                                                    const std::string& dump_path,
+                                                    std::string& error);
+/// Scripted input from script_path (empty: none). Returns null with error ("file:line: what")
+/// when the script cannot be read.
+std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, std::string& error);
+/// A stream whose status follows the engine clock; the length comes from the WAV's data.
+std::unique_ptr<MusicStream> makeSimulatedMusicStream();
+
+/// Steady clock with absolute-deadline pacing.
+std::unique_ptr<TimeSource> makeRealTimeSource();
+/// Exactly frame_time per step.
+std::unique_ptr<TimeSource> makeVirtualTimeSource();
+
+// SFML implementations.
+
+/// Opens the window. Returns null with error set when no window can be opened (no display, or
+/// the font cannot be used).
+std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error);
+/// Window events of the display made by makeSfmlDisplay.
+std::unique_ptr<InputSource> makeSfmlInput(DisplayBackend& display);
+/// A streamed sf::Music.
+std::unique_ptr<MusicStream> makeSfmlMusicStream();
+/// Whether an audio device can be opened (OpenAL's device query).
+bool audioDeviceAvailable();
+/// Sends everything SFML writes to sf::err() into the engine log, line by line. Idempotent.
+void routeSfmlErrorsToLog();
+/// Puts sf::err() back as it was.
+void restoreSfmlErrors();
+
+}  // namespace df

@@ -1,0 +1,125 @@
+#include "TestSupport.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace dftest {
+
+TempDir::TempDir() : m_previous(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dftest-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    m_path = pattern;
+    std::filesystem::current_path(m_path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(m_previous, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+namespace {
+void put16(std::ofstream& out, uint16_t v) {
+    const std::array<char, 2> b{static_cast<char>(v & 0xFFU), static_cast<char>(v >> 8U)};
+    out.write(b.data(), 2);
+}
+void put32(std::ofstream& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        const char c = static_cast<char>((v >> (8U * static_cast<unsigned>(i))) & 0xFFU);
+        out.write(&c, 1);
+    }
+}
+}  // namespace
+
+void writeWav(const std::filesystem::path& path, int64_t frames, int rate) {
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    std::ofstream out(path, std::ios::binary);
+    const auto data_bytes = static_cast<uint32_t>(frames * 2);
+    out.write("RIFF", 4);
+    put32(out, 36 + data_bytes);
+    out.write("WAVEfmt ", 8);
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, 1);  // mono
+    put32(out, static_cast<uint32_t>(rate));
+    put32(out, static_cast<uint32_t>(rate * 2));
+    put16(out, 2);
+    put16(out, 16);
+    out.write("data", 4);
+    put32(out, data_bytes);
+    for (int64_t i = 0; i < frames; ++i) {
+        const double s = 2000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 *
+                                           static_cast<double>(i) / rate);
+        put16(out, static_cast<uint16_t>(static_cast<int16_t>(s)));
+    }
+}
+
+df::Configuration headlessConfig() {
+    df::Configuration c;
+    c.display = df::Configuration::Display::HEADLESS;
+    c.clock = df::Configuration::ClockMode::VIRTUAL;
+    c.audio = df::Configuration::Audio::SIMULATED;
+    c.font_file = DF_TEST_FONT;
+    c.random_seed = 1;
+    c.log_file = "test.log";
+    return c;
+}
+
+std::string headlessConfigText(const std::string& extra) {
+    return std::string("display = headless\nclock = virtual\naudio = simulated\n") +
+           "font_file = " + DF_TEST_FONT + "\nrandom_seed = 1\nlog_file = test.log\n" + extra;
+}
+
+std::vector<LogLine> readLog(const std::filesystem::path& path) {
+    std::vector<LogLine> lines;
+    std::istringstream in(readFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        LogLine l;
+        std::istringstream ls(line);
+        std::string word;
+        if (ls >> l.seconds >> word >> l.step && word == "step" && ls.get() == ' ' &&
+            ls.get() == ' ') {
+            std::getline(ls, l.message);
+        } else {
+            l = LogLine{0, -1, line};
+        }
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+std::vector<std::string> logMessages(const std::filesystem::path& path) {
+    std::vector<std::string> out;
+    for (const auto& l : readLog(path)) {
+        out.push_back(l.message);
+    }
+    return out;
+}
+
+}  // namespace dftest

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "df/Configuration.h"
+
+namespace dftest {
+
+/// A fresh temporary directory that becomes the working directory; the previous one is restored
+/// and the directory removed on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::filesystem::path m_previous;
+};
+
+/// Writes text to path, creating parent folders.
+void writeFile(const std::filesystem::path& path, const std::string& text);
+/// The whole file, or empty when it cannot be read.
+std::string readFile(const std::filesystem::path& path);
+
+/// Writes a 16-bit PCM mono WAV of frames samples at rate Hz (a quiet tone).
+void writeWav(const std::filesystem::path& path, int64_t frames, int rate = 8000);
+
+/// Settings for a deterministic headless run in the current directory: headless display, virtual
+/// clock, simulated audio, the test font, random_seed 1, log "test.log".
+df::Configuration headlessConfig();
+/// The same settings as config-file text, with extra lines appended.
+std::string headlessConfigText(const std::string& extra = "");
+
+/// One line of the engine log split into its parts.
+struct LogLine {
+    double seconds = 0;
+    int step = -1;
+    std::string message;
+};
+/// Parses the log file; lines that do not have the engine's layout get step -1 and the whole line.
+std::vector<LogLine> readLog(const std::filesystem::path& path);
+/// The messages of the log, in order.
+std::vector<std::string> logMessages(const std::filesystem::path& path);
+
+}  // namespace dftest
