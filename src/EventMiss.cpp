@@ -1,0 +1,3 @@
+#include "EventMiss.h"
+
+EventMiss::EventMiss() { setType(MISS_EVENT); }
