@@ -1,0 +1,12 @@
+#include "StartUp.h"
+#include "df/GameManager.h"
+
+// The arguments are not looked at. On Windows, SFML's main module supplies WinMain and calls this.
+int main(int /*argc*/, char** /*argv*/) {
+    if (!startUpGame()) {
+        return 1;
+    }
+    df::GM().run();
+    df::GM().shutDown();
+    return 0;
+}
