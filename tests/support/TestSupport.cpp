@@ -123,3 +123,31 @@ std::vector<std::string> logMessages(const std::filesystem::path& path) {
 }
 
 }  // namespace dftest
+
+#include "df/GameManager.h"
+#include "df/LogManager.h"
+
+namespace dftest {
+
+void HeadlessEngineTest::SetUp() {
+    m_dir = std::make_unique<TempDir>();
+    df::Configuration config = headlessConfig();
+    configure(config);
+    ASSERT_EQ(df::GM().startUp(config), 0) << readFile("test.log");
+    df::LM().setFlush(true);
+}
+
+void HeadlessEngineTest::TearDown() {
+    df::GM().shutDown();
+    m_dir.reset();
+}
+
+void HeadlessEngineTest::steps(int n) {
+    for (int i = 0; i < n; ++i) {
+        df::GM().step();
+    }
+}
+
+std::vector<std::string> HeadlessEngineTest::messages() { return logMessages("test.log"); }
+
+}  // namespace dftest

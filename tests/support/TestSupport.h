@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,27 @@ struct LogLine {
 std::vector<LogLine> readLog(const std::filesystem::path& path);
 /// The messages of the log, in order.
 std::vector<std::string> logMessages(const std::filesystem::path& path);
+
+}  // namespace dftest
+
+#include <gtest/gtest.h>
+
+namespace dftest {
+
+/// A headless engine with the virtual clock in a fresh temporary directory, shut down afterwards.
+/// Override configure() to change settings before start-up.
+class HeadlessEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    /// Settings used by SetUp; the default is headlessConfig().
+    virtual void configure(df::Configuration& /*config*/) {}
+    /// Runs n steps.
+    static void steps(int n);
+    /// The log's messages so far.
+    [[nodiscard]] static std::vector<std::string> messages();
+
+    std::unique_ptr<TempDir> m_dir;
+};
 
 }  // namespace dftest

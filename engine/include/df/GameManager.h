@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "df/Configuration.h"
 #include "df/Manager.h"
@@ -42,6 +43,8 @@ public:
     [[nodiscard]] int getFrameTime() const { return m_config.frame_time; }
     /// The settings in force.
     [[nodiscard]] const Configuration& getConfiguration() const { return m_config; }
+    /// The seed given to srand at start-up, or -1 when the seed was left alone.
+    [[nodiscard]] int64_t getSeed() const { return m_seed; }
 
     /// The engine clock in microseconds: real time, or steps × frame time under the virtual clock.
     [[nodiscard]] int64_t getTime() const;
@@ -61,6 +64,8 @@ private:
     std::unique_ptr<TimeSource> m_p_time;
     std::unique_ptr<EventRegistry> m_p_interests;
     int64_t m_start_time = 0;
+    int64_t m_seed = -1;
+    std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
     int m_step_count = 0;
     bool m_game_over = false;
 };

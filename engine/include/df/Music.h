@@ -36,6 +36,8 @@ public:
     [[nodiscard]] sf::SoundSource::Status getStatus() const;
     /// Length of the track in microseconds.
     [[nodiscard]] int64_t getDuration() const;
+    /// The playing position in microseconds; 0 when stopped.
+    [[nodiscard]] int64_t getPlayingOffset() const;
 
 private:
     std::string m_label;

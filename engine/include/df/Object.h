@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,10 @@ public:
     virtual int draw();
 
 private:
-    int m_id;
+    friend class WorldManager;
+    friend class SpatialGrid;
+
+    int m_id = 0;
     std::string m_type = "Object";
     Vector m_position;
     Vector m_velocity;
@@ -100,6 +104,16 @@ private:
     Animation m_animation;
     Box m_box;
     std::vector<std::string> m_interests;
+
+    // Bookkeeping of the world and its broad phase.
+    std::size_t m_world_index = 0;
+    bool m_marked_for_delete = false;
+    bool m_in_grid = false;
+    int m_grid_x0 = 0;
+    int m_grid_y0 = 0;
+    int m_grid_x1 = -1;
+    int m_grid_y1 = -1;
+    mutable unsigned m_query_stamp = 0;
 };
 
 }  // namespace df

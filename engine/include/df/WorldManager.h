@@ -30,8 +30,9 @@ public:
     /// Deletes every object, inactive ones included, running their destructors.
     void shutDown();
 
-    /// Called by Object's constructor and destructor; not for game code.
+    /// Called by Object's constructor: enters the object and returns its new id.
     int insertObject(Object* p_o);
+    /// Called by Object's destructor. Returns 0, or -1 for an object not in the world.
     int removeObject(Object* p_o);
 
     /// A copy of the objects in creation order; with inactive_too, inactive ones as well.
@@ -74,14 +75,20 @@ public:
     int registerInterest(Object* p_o, const std::string& event_type);
     int unregisterInterest(Object* p_o, const std::string& event_type);
 
-    /// True while p_o (with this id) has not been deleted; safe for dangling pointers.
+    /// For event deliveries in progress: false once the object with this id has been deleted
+    /// during one. Never dereferences anything.
     [[nodiscard]] bool isAlive(int id) const;
+    /// Brackets an event delivery; deliveries may nest.
+    void beginDelivery() const { ++m_delivery_depth; }
+    void endDelivery() const;
 
 private:
+    friend class Object;
     WorldManager();
     void runDeletionPass();
-    void deleteObject(Object* p_o);
+    /// Keeps the broad phase in step with the object's box, solidness and position.
     void updateGrid(Object* p_o);
+    void compact();
 
     std::vector<Object*> m_objects;  ///< creation order; null where removed until compaction
     std::vector<Object*> m_deletions;
@@ -90,7 +97,12 @@ private:
     Box m_boundary;
     Box m_view;
     std::size_t m_live_count = 0;
-    bool m_deleting = false;
+    std::size_t m_holes = 0;
+    int m_next_id = 1;
+    bool m_shutting_down = false;
+    Object* m_p_deleting_now = nullptr;
+    mutable int m_delivery_depth = 0;
+    mutable std::vector<int> m_deleted_during_delivery;
 };
 
 /// The world manager.

@@ -21,6 +21,8 @@ public:
     [[nodiscard]] virtual sf::SoundSource::Status status() const = 0;
     /// Microseconds.
     [[nodiscard]] virtual int64_t duration() const = 0;
+    /// The playing position in microseconds, 0 when stopped.
+    [[nodiscard]] virtual int64_t position() const = 0;
 };
 
 }  // namespace df

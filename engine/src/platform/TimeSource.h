@@ -12,6 +12,8 @@ public:
     virtual ~TimeSource() = default;
     /// Microseconds on this source's time line.
     [[nodiscard]] virtual int64_t now() = 0;
+    /// Called at the start of each step, before anything reads the time.
+    virtual void beginStep() {}
     /// Called at the end of each step: waits for (or advances to) the next step's start.
     virtual void endStep(int64_t frame_us) = 0;
     /// A one-line summary of the pacing, or empty.

@@ -1,0 +1,187 @@
+#include "df/GameManager.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "EventRegistry.h"
+#include "TextFile.h"
+#include "df/DisplayManager.h"
+#include "df/EventStep.h"
+#include "df/InputManager.h"
+#include "df/LogManager.h"
+#include "df/ResourceManager.h"
+#include "df/WorldManager.h"
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
+
+namespace df {
+
+namespace {
+
+constexpr std::size_t MAX_CONFIG_BYTES = 1024U * 1024U;
+
+const char* modeName(Configuration::Display d) {
+    return d == Configuration::Display::HEADLESS ? "headless" : "window";
+}
+const char* modeName(Configuration::ClockMode c) {
+    return c == Configuration::ClockMode::VIRTUAL ? "virtual" : "real";
+}
+const char* modeName(Configuration::Audio a) {
+    return a == Configuration::Audio::SIMULATED ? "simulated" : "device";
+}
+
+}  // namespace
+
+GameManager::GameManager()
+    : Manager("GameManager"),
+      m_p_time(makeRealTimeSource()),
+      m_p_interests(std::make_unique<EventRegistry>()) {}
+
+GameManager::~GameManager() = default;
+
+GameManager& GameManager::getInstance() {
+    static GameManager instance;
+    return instance;
+}
+
+int GameManager::startUp() {
+    const char* env = std::getenv("DRAGONFLY_CONFIG");
+    const std::string path = env != nullptr && *env != '\0' ? env : "df-config.txt";
+    Configuration config;
+    m_pending_notes.clear();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string text;
+        std::string error;
+        if (!readTextFile(path, MAX_CONFIG_BYTES, text, error)) {
+            m_pending_notes.push_back("CONFIG: " + path + ": " + error + "; using the defaults");
+        } else {
+            std::vector<Diagnostic> problems;
+            parseConfiguration(text, config, problems);
+            for (const Diagnostic& d : problems) {
+                m_pending_notes.push_back("CONFIG: " + path + ":" + std::to_string(d.line) + ": " +
+                                          d.message);
+            }
+        }
+    }
+    return startUp(config);
+}
+
+int GameManager::startUp(const Configuration& config) {
+    if (isStarted()) {
+        LM().writeLog("GAME: already started");
+        return 0;
+    }
+    m_config = config;
+    m_step_count = 0;
+    m_game_over = false;
+
+    const char* env_log = std::getenv("DRAGONFLY_LOG");
+    const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
+    m_p_time = config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
+                                                                  : makeRealTimeSource();
+    m_start_time = m_p_time->now();
+    if (LM().startUp(log_path) != 0) {
+        m_pending_notes.clear();
+        return -1;
+    }
+    routeSfmlErrorsToLog();
+    for (const std::string& note : m_pending_notes) {
+        LM().writeMessage(note);
+    }
+    m_pending_notes.clear();
+
+    if (config.random_seed == 0) {
+        m_seed = static_cast<int64_t>(static_cast<uint32_t>(std::time(nullptr)));
+        std::srand(static_cast<unsigned>(m_seed));
+    } else if (config.random_seed != -1) {
+        m_seed = config.random_seed;
+        std::srand(static_cast<unsigned>(m_seed));
+    } else {
+        m_seed = -1;
+    }
+    LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
+                  modeName(config.display), modeName(config.clock), modeName(config.audio),
+                  config.window_horizontal_chars, config.window_vertical_chars, config.frame_time);
+    return startManagers();
+}
+
+int GameManager::startManagers() {
+    if (DM().startUp(m_config) != 0) {
+        return -1;
+    }
+    if (IM().startUp(m_config) != 0) {
+        return -1;
+    }
+    Configuration::Audio audio = m_config.audio;
+    if (audio == Configuration::Audio::DEVICE && !audioDeviceAvailable()) {
+        LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
+        audio = Configuration::Audio::SIMULATED;
+    }
+    RM().startUp(audio);
+    WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
+                     static_cast<float>(m_config.window_vertical_chars)));
+    setStarted(true);
+    return 0;
+}
+
+void GameManager::stopManagers() {
+    WM().shutDown();
+    RM().shutDown();
+    IM().shutDown();
+    DM().shutDown();
+}
+
+void GameManager::shutDown() {
+    setGameOver(true);
+    stopManagers();
+    if (LM().isStarted()) {
+        const std::string pacing = m_p_time->summary();
+        if (!pacing.empty()) {
+            LM().writeMessage(pacing);
+        }
+        LM().writeLog("GAME: shut down after %d steps", m_step_count);
+    }
+    restoreSfmlErrors();
+    LM().shutDown();
+    setStarted(false);
+}
+
+void GameManager::run() {
+    while (!m_game_over) {
+        step();
+    }
+}
+
+void GameManager::step() {
+    const int step = m_step_count;
+    m_p_time->beginStep();
+    const EventStep step_event(step);
+    m_p_interests->deliver(step_event);
+    DM().swapBuffers();
+    IM().getInput();
+    WM().update();
+    DM().beginFrame();
+    WM().draw();
+    DM().endFrame(step);
+    if (m_config.max_steps > 0 && step >= m_config.max_steps) {
+        setGameOver(true);
+    }
+    m_p_time->endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
+    ++m_step_count;
+}
+
+int64_t GameManager::getTime() const { return m_p_time->now(); }
+
+int64_t GameManager::getTimeSinceStartUp() const { return m_p_time->now() - m_start_time; }
+
+int GameManager::registerInterest(Object* p_o, const std::string& event_type) {
+    return m_p_interests->add(p_o, event_type);
+}
+
+int GameManager::unregisterInterest(Object* p_o, const std::string& event_type) {
+    return m_p_interests->remove(p_o, event_type);
+}
+
+}  // namespace df

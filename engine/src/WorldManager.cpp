@@ -1,0 +1,259 @@
+#include "df/WorldManager.h"
+
+#include <algorithm>
+
+#include "EventRegistry.h"
+#include "SpatialGrid.h"
+#include "df/EventCollision.h"
+#include "df/EventOut.h"
+#include "df/LogManager.h"
+#include "df/Object.h"
+
+namespace df {
+
+WorldManager::WorldManager()
+    : Manager("WorldManager"),
+      m_p_grid(std::make_unique<SpatialGrid>()),
+      m_p_interests(std::make_unique<EventRegistry>()) {}
+
+WorldManager::~WorldManager() = default;
+
+WorldManager& WorldManager::getInstance() {
+    static WorldManager instance;
+    return instance;
+}
+
+int WorldManager::startUp(Box boundary) {
+    m_boundary = boundary;
+    m_view = boundary;
+    m_next_id = 1;  // ids count from 1 in every run, so that runs are reproducible
+    setStarted(true);
+    return 0;
+}
+
+void WorldManager::shutDown() {
+    // Deletes everything, inactive objects included. Destructors may mark or even create objects;
+    // those go too, within a bounded number of rounds.
+    m_shutting_down = true;
+    for (Object* p_o : m_deletions) {
+        if (p_o != nullptr) {
+            p_o->m_marked_for_delete = false;
+        }
+    }
+    m_deletions.clear();
+    constexpr int MAX_ROUNDS = 100;
+    for (int round = 0; round < MAX_ROUNDS && m_live_count > 0; ++round) {
+        const ObjectList all = getAllObjects(true);
+        for (Object* p_o : all) {
+            // An earlier destructor in this round cannot delete others (only mark them), so every
+            // pointer of the copy is still live here.
+            delete p_o;  // NOLINT(cppcoreguidelines-owning-memory): the world owns its objects
+        }
+        compact();
+    }
+    if (m_live_count > 0) {
+        LM().writeLog("WORLD: %zu objects were still being created at shut-down", m_live_count);
+    }
+    m_deletions.clear();
+    m_objects.clear();
+    m_holes = 0;
+    m_p_grid->clear();
+    m_shutting_down = false;
+    setStarted(false);
+}
+
+int WorldManager::insertObject(Object* p_o) {
+    p_o->m_world_index = m_objects.size();
+    m_objects.push_back(p_o);
+    ++m_live_count;
+    return m_next_id++;
+}
+
+int WorldManager::removeObject(Object* p_o) {
+    const std::size_t i = p_o->m_world_index;
+    if (i >= m_objects.size() || m_objects[i] != p_o) {
+        return -1;
+    }
+    m_objects[i] = nullptr;
+    ++m_holes;
+    --m_live_count;
+    m_p_grid->remove(p_o);
+    if (p_o->m_marked_for_delete && p_o != m_p_deleting_now && !m_shutting_down) {
+        // Deleted some other way while marked: drop the stale entry (rare, so a linear scan).
+        std::replace(m_deletions.begin(), m_deletions.end(), p_o, static_cast<Object*>(nullptr));
+    }
+    if (m_delivery_depth > 0) {
+        m_deleted_during_delivery.push_back(p_o->getId());
+    }
+    return 0;
+}
+
+void WorldManager::compact() {
+    if (m_holes == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Object* p_o : m_objects) {
+        if (p_o != nullptr) {
+            p_o->m_world_index = out;
+            m_objects[out++] = p_o;
+        }
+    }
+    m_objects.resize(out);
+    m_holes = 0;
+}
+
+ObjectList WorldManager::getAllObjects(bool inactive_too) const {
+    ObjectList list;
+    list.reserve(m_live_count);
+    for (Object* p_o : m_objects) {
+        if (p_o != nullptr && (inactive_too || p_o->isActive())) {
+            list.push_back(p_o);
+        }
+    }
+    return list;
+}
+
+ObjectList WorldManager::objectsOfType(const std::string& type) const {
+    ObjectList list;
+    for (Object* p_o : m_objects) {
+        if (p_o != nullptr && p_o->isActive() && p_o->getType() == type) {
+            list.push_back(p_o);
+        }
+    }
+    return list;
+}
+
+std::size_t WorldManager::getObjectCount() const { return m_live_count; }
+
+ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
+    const Box box = p_o->getWorldBox(where);
+    ObjectList found;
+    m_p_grid->candidates(box, found);
+    std::erase_if(found, [&](const Object* p_other) {
+        return p_other == p_o || !p_other->isActive() || !p_other->isSolid() ||
+               !boxIntersectsBox(box, p_other->getWorldBox());
+    });
+    std::sort(found.begin(), found.end(),
+              [](const Object* a, const Object* b) { return a->getId() < b->getId(); });
+    return found;
+}
+
+int WorldManager::moveObject(Object* p_o, Vector where) {
+    if (p_o->isSolid()) {
+        const ObjectList hits = getCollisions(p_o, where);
+        bool blocked = false;
+        for (Object* p_other : hits) {
+            const EventCollision c(p_o, p_other, where);
+            p_o->eventHandler(&c);
+            p_other->eventHandler(&c);
+            if (p_o->getSolidness() == HARD && p_other->getSolidness() == HARD) {
+                blocked = true;
+            }
+        }
+        if (blocked) {
+            return -1;
+        }
+    }
+    const bool was_in = boxIntersectsBox(p_o->getWorldBox(), m_boundary);
+    p_o->m_position = where;
+    updateGrid(p_o);
+    if (was_in && !boxIntersectsBox(p_o->getWorldBox(), m_boundary)) {
+        const EventOut out;
+        p_o->eventHandler(&out);
+    }
+    return 0;
+}
+
+int WorldManager::markForDelete(Object* p_o) {
+    const std::size_t i = p_o->m_world_index;
+    if (i >= m_objects.size() || m_objects[i] != p_o) {
+        return -1;
+    }
+    if (!p_o->m_marked_for_delete) {
+        p_o->m_marked_for_delete = true;
+        m_deletions.push_back(p_o);
+    }
+    return 0;
+}
+
+void WorldManager::update() {
+    // Objects created during the update wait for the next one.
+    const std::size_t count = m_objects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Object* p_o = m_objects[i];
+        if (p_o == nullptr || !p_o->isActive()) {
+            continue;
+        }
+        const Vector v = p_o->getVelocity();
+        if (v.getX() != 0.0F || v.getY() != 0.0F) {
+            moveObject(p_o, p_o->getPosition() + v);
+        }
+    }
+    runDeletionPass();
+}
+
+void WorldManager::runDeletionPass() {
+    // Destructors may mark more objects; they are appended and deleted in this same pass.
+    for (std::size_t i = 0; i < m_deletions.size(); ++i) {
+        Object* p_o = m_deletions[i];
+        if (p_o == nullptr) {
+            continue;
+        }
+        m_deletions[i] = nullptr;
+        m_p_deleting_now = p_o;
+        delete p_o;  // NOLINT(cppcoreguidelines-owning-memory): the world owns its objects
+        m_p_deleting_now = nullptr;
+    }
+    m_deletions.clear();
+    compact();
+}
+
+void WorldManager::draw() {
+    const std::size_t count = m_objects.size();
+    for (int altitude = MIN_ALTITUDE; altitude <= MAX_ALTITUDE; ++altitude) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Object* p_o = m_objects[i];
+            if (p_o != nullptr && p_o->isActive() && p_o->isVisible() &&
+                p_o->getAltitude() == altitude) {
+                p_o->draw();
+            }
+        }
+    }
+}
+
+int WorldManager::onEvent(const Event* p_e) const { return m_p_interests->deliver(*p_e); }
+
+Vector WorldManager::worldToView(Vector world_pos) const {
+    return world_pos - m_view.getCorner();
+}
+
+int WorldManager::registerInterest(Object* p_o, const std::string& event_type) {
+    return m_p_interests->add(p_o, event_type);
+}
+
+int WorldManager::unregisterInterest(Object* p_o, const std::string& event_type) {
+    return m_p_interests->remove(p_o, event_type);
+}
+
+bool WorldManager::isAlive(int id) const {
+    return m_deleted_during_delivery.empty() ||
+           std::find(m_deleted_during_delivery.begin(), m_deleted_during_delivery.end(), id) ==
+               m_deleted_during_delivery.end();
+}
+
+void WorldManager::endDelivery() const {
+    if (--m_delivery_depth == 0) {
+        m_deleted_during_delivery.clear();
+    }
+}
+
+void WorldManager::updateGrid(Object* p_o) {
+    if (p_o->isSolid()) {
+        m_p_grid->place(p_o, p_o->getWorldBox());
+    } else {
+        m_p_grid->remove(p_o);
+    }
+}
+
+}  // namespace df

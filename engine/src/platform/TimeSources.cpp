@@ -1,0 +1,122 @@
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
+
+namespace df {
+
+namespace {
+
+int64_t monotonicMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void sleepUntilMicros(int64_t deadline) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadline / 1000000);
+    ts.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
+    // Restart after a signal: the deadline is absolute, so no time is lost or gained.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+}
+
+/// Paces steps to absolute deadlines anchor + k × frame, so sleeping errors never add up. A step
+/// that overruns its deadline lets the next start at once and becomes the new anchor.
+class RealTimeSource final : public TimeSource {
+public:
+    int64_t now() override { return monotonicMicros(); }
+
+    void beginStep() override {
+        if (!m_anchored) {
+            m_anchor = monotonicMicros();
+            m_last_start = m_anchor;
+            m_anchored = true;
+        }
+    }
+
+    void endStep(int64_t frame_us) override {
+        beginStep();
+        ++m_k;
+        const int64_t deadline = m_anchor + m_k * frame_us;
+        const int64_t t = monotonicMicros();
+        if (t > deadline) {
+            m_worst_overrun = std::max(m_worst_overrun, t - deadline);
+            m_anchor = t;
+            m_k = 0;
+        } else {
+            sleepUntilMicros(deadline);
+        }
+        const int64_t start = monotonicMicros();
+        record(start - m_last_start);
+        m_last_start = start;
+    }
+
+    [[nodiscard]] std::string summary() const override {
+        if (m_periods.empty()) {
+            return {};
+        }
+        std::vector<int32_t> sorted = m_periods;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double q) {
+            const auto i = static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1));
+            return static_cast<double>(sorted[i]) / 1000.0;
+        };
+        std::array<char, 160> buf{};
+        std::snprintf(buf.data(), buf.size(),
+                      "pacing: %llu steps, median period %.3f ms, p99 %.3f ms, worst overrun "
+                      "%.3f ms",
+                      static_cast<unsigned long long>(m_steps), at(0.5), at(0.99),
+                      static_cast<double>(m_worst_overrun) / 1000.0);
+        return buf.data();
+    }
+
+private:
+    // Keeps memory bounded on long runs: the newest periods are what the summary describes.
+    static constexpr std::size_t MAX_PERIODS = 1U << 20U;
+
+    void record(int64_t period) {
+        ++m_steps;
+        const auto p = static_cast<int32_t>(std::min<int64_t>(period, INT32_MAX));
+        if (m_periods.size() < MAX_PERIODS) {
+            m_periods.push_back(p);
+        } else {
+            m_periods[m_steps % MAX_PERIODS] = p;
+        }
+    }
+
+    bool m_anchored = false;
+    int64_t m_anchor = 0;
+    int64_t m_k = 0;
+    int64_t m_last_start = 0;
+    int64_t m_worst_overrun = 0;
+    uint64_t m_steps = 0;
+    std::vector<int32_t> m_periods;
+};
+
+/// Time moves only between steps, by exactly one frame.
+class VirtualTimeSource final : public TimeSource {
+public:
+    int64_t now() override { return m_time; }
+    void endStep(int64_t frame_us) override { m_time += frame_us; }
+
+private:
+    int64_t m_time = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TimeSource> makeRealTimeSource() { return std::make_unique<RealTimeSource>(); }
+
+std::unique_ptr<TimeSource> makeVirtualTimeSource() {
+    return std::make_unique<VirtualTimeSource>();
+}
+
+}  // namespace df

@@ -1,0 +1,101 @@
+#include "WavInfo.h"
+#include "df/GameManager.h"
+#include "platform/MusicStream.h"
+#include "platform/Platform.h"
+
+namespace df {
+
+namespace {
+
+/// A stream that plays nothing but keeps the status a device stream would have, on the engine
+/// clock: a non-looping stream is stopped once its length has gone by, a looping one wraps.
+class SimulatedMusicStream final : public MusicStream {
+public:
+    bool open(const std::string& path, std::string& error) override {
+        WavInfo info;
+        if (!readWavInfo(path, info, error)) {
+            return false;
+        }
+        m_duration = info.duration_us;
+        return true;
+    }
+
+    void play() override {
+        settle();
+        if (m_status != sf::SoundSource::Paused) {
+            m_offset = 0;
+        }
+        m_started_at = GM().getTime();
+        m_status = sf::SoundSource::Playing;
+    }
+
+    void pause() override {
+        settle();
+        if (m_status == sf::SoundSource::Playing) {
+            m_offset = positionNow();
+            m_status = sf::SoundSource::Paused;
+        }
+    }
+
+    void stop() override {
+        m_status = sf::SoundSource::Stopped;
+        m_offset = 0;
+    }
+
+    void setLoop(bool loop) override {
+        // Re-base on the current position, so the change applies from now on.
+        settle();
+        if (m_status == sf::SoundSource::Playing) {
+            m_offset = positionNow();
+            m_started_at = GM().getTime();
+        }
+        m_loop = loop;
+    }
+
+    [[nodiscard]] sf::SoundSource::Status status() const override {
+        settle();
+        return m_status;
+    }
+
+    [[nodiscard]] int64_t duration() const override { return m_duration; }
+
+    [[nodiscard]] int64_t position() const override {
+        settle();
+        if (m_status == sf::SoundSource::Playing) {
+            return positionNow();
+        }
+        return m_status == sf::SoundSource::Paused ? m_offset : 0;
+    }
+
+private:
+    /// Position while playing, wrapped for a looping stream.
+    [[nodiscard]] int64_t positionNow() const {
+        const int64_t raw = m_offset + (GM().getTime() - m_started_at);
+        if (m_loop && m_duration > 0) {
+            return raw % m_duration;
+        }
+        return raw;
+    }
+
+    /// A non-looping stream that has played to its end is stopped.
+    void settle() const {
+        if (m_status == sf::SoundSource::Playing && !m_loop && positionNow() >= m_duration) {
+            m_status = sf::SoundSource::Stopped;
+            m_offset = 0;
+        }
+    }
+
+    int64_t m_duration = 0;
+    mutable sf::SoundSource::Status m_status = sf::SoundSource::Stopped;
+    mutable int64_t m_offset = 0;
+    int64_t m_started_at = 0;
+    bool m_loop = false;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicStream> makeSimulatedMusicStream() {
+    return std::make_unique<SimulatedMusicStream>();
+}
+
+}  // namespace df
