@@ -1,0 +1,274 @@
+#include "platform/sfml/SfmlDisplay.h"
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/String.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include "platform/Platform.h"
+
+namespace df {
+
+namespace {
+
+// Glyph bitmaps carry one transparent pixel of padding on each side in the font texture; the quad
+// takes it in so that smoothing at the glyph's edge samples transparency, not a neighbour.
+constexpr float GLYPH_PADDING = 1.0F;
+
+// Glyphs rasterised at start-up, so that a frame seldom adds to the font texture: printable ASCII,
+// arrows, box drawing, block elements and geometric shapes.
+constexpr std::pair<char32_t, char32_t> PRELOADED_RANGES[] = {
+    {U'\x20', U'\x7e'}, {U'\u2190', U'\u2195'}, {U'\u2500', U'\u259f'}, {U'\u25a0', U'\u25ff'}};
+
+sf::Color toSfColor(Color color) {
+    switch (color) {
+        case BLACK:
+            return {0, 0, 0};
+        case RED:
+            return {230, 70, 70};
+        case GREEN:
+            return {90, 210, 90};
+        case YELLOW:
+            return {240, 220, 60};
+        case BLUE:
+            return {80, 130, 250};
+        case MAGENTA:
+            return {220, 90, 220};
+        case CYAN:
+            return {70, 210, 220};
+        case WHITE:
+        case UNDEFINED_COLOR:
+            break;
+    }
+    return {235, 235, 235};
+}
+
+// SFML aborts the process when it cannot reach an X server, and it connects as soon as any
+// window object is constructed. So look before touching one: DISPLAY must be set, and the server
+// must accept a connection. libX11 is already loaded by SFML's window module; dlopen only takes
+// another reference to it, which keeps X11 off the link line.
+bool displayReachable(std::string& error) {
+#if defined(__linux__)
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        error = "no display: DISPLAY is not set";
+        return false;
+    }
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (x11 == nullptr) {
+        return true;  // cannot look further; SFML will try
+    }
+    using OpenDisplay = void* (*)(const char*);
+    using CloseDisplay = int (*)(void*);
+    auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    auto* close_display = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
+    bool reachable = true;
+    if (open_display != nullptr && close_display != nullptr) {
+        void* connection = open_display(name);
+        if (connection == nullptr) {
+            error = std::string("no display: cannot connect to X display \"") + name + "\"";
+            reachable = false;
+        } else {
+            close_display(connection);
+        }
+    }
+    dlclose(x11);
+    return reachable;
+#else
+    (void)error;
+    return true;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std::string& error) {
+    if (!displayReachable(error)) {
+        return nullptr;
+    }
+    auto display = std::make_unique<SfmlDisplay>(PassKey{});
+    if (!display->init(config, error)) {
+        return nullptr;
+    }
+    return display;
+}
+
+SfmlDisplay::~SfmlDisplay() = default;
+
+bool SfmlDisplay::init(const Configuration& config, std::string& error) {
+    if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
+        config.window_horizontal_chars <= 0 || config.window_vertical_chars <= 0) {
+        error = "window size and character counts must be positive";
+        return false;
+    }
+    if (!m_font.loadFromFile(config.font_file)) {
+        error = "cannot load font file \"" + config.font_file + "\"";
+        return false;
+    }
+    m_width = static_cast<float>(config.window_horizontal_pixels);
+    m_height = static_cast<float>(config.window_vertical_pixels);
+    m_cell_w = m_width / static_cast<float>(config.window_horizontal_chars);
+    m_cell_h = m_height / static_cast<float>(config.window_vertical_chars);
+
+    // Start at the cell height and shrink until a glyph's advance fits the cell's width, so that
+    // neighbouring characters do not overlap.
+    unsigned size = std::max(1U, static_cast<unsigned>(std::floor(m_cell_h)));
+    for (;;) {
+        const float advance = m_font.getGlyph(U'M', size, false).advance;
+        if (advance <= m_cell_w + 0.01F || size == 1 || advance <= 0.0F) {
+            break;
+        }
+        const auto fitted =
+            static_cast<unsigned>(std::floor(static_cast<float>(size) * m_cell_w / advance));
+        size = std::clamp(fitted, 1U, size - 1);
+    }
+    m_char_size = size;
+    // Capital letters, digits and symbols sit visually centred when half the cap height lies
+    // above the cell's centre.
+    const float cap_height = -m_font.getGlyph(U'H', size, false).bounds.top;
+    m_baseline = cap_height > 0.0F ? cap_height / 2.0F : 0.35F * static_cast<float>(size);
+
+    const auto& title = config.window_title;
+    m_window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
+                                  static_cast<unsigned>(config.window_vertical_pixels)),
+                    sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
+    if (!m_window.isOpen()) {
+        error = "cannot open a window";
+        return false;
+    }
+    // SFML centres new windows with a formula that can push them off the screen.
+    m_window.setPosition({0, 0});
+    m_window.setKeyRepeatEnabled(false);
+    // The engine paces its own steps.
+    m_window.setVerticalSyncEnabled(false);
+    m_window.setFramerateLimit(0);
+    letterbox(m_window.getSize().x, m_window.getSize().y);
+
+    for (const auto& [first, last] : PRELOADED_RANGES) {
+        for (char32_t ch = first; ch <= last; ++ch) {
+            (void)quadFor(ch);
+        }
+    }
+    m_texture_size = m_font.getTexture(m_char_size).getSize();
+    m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
+                       static_cast<std::size_t>(config.window_vertical_chars) * 6U);
+    return true;
+}
+
+void SfmlDisplay::letterbox(unsigned width, unsigned height) {
+    if (width == 0 || height == 0) {
+        return;
+    }
+    const float window_w = static_cast<float>(width);
+    const float window_h = static_cast<float>(height);
+    const float scale = std::min(window_w / m_width, window_h / m_height);
+    const float part_w = m_width * scale / window_w;
+    const float part_h = m_height * scale / window_h;
+    sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
+    view.setViewport(sf::FloatRect((1.0F - part_w) / 2.0F, (1.0F - part_h) / 2.0F, part_w, part_h));
+    m_window.setView(view);
+}
+
+SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
+    const sf::Glyph& glyph = m_font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
+    GlyphQuad quad;
+    quad.valid = true;
+    if (glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0) {
+        return quad;  // a blank: nothing to draw
+    }
+    const float pen = -glyph.advance / 2.0F;
+    quad.left = pen + glyph.bounds.left - GLYPH_PADDING;
+    quad.right = pen + glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING;
+    quad.top = m_baseline + glyph.bounds.top - GLYPH_PADDING;
+    quad.bottom = m_baseline + glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING;
+    quad.u0 = static_cast<float>(glyph.textureRect.left) - GLYPH_PADDING;
+    quad.v0 = static_cast<float>(glyph.textureRect.top) - GLYPH_PADDING;
+    quad.u1 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + GLYPH_PADDING;
+    quad.v1 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + GLYPH_PADDING;
+    return quad;
+}
+
+const SfmlDisplay::GlyphQuad& SfmlDisplay::quadFor(char32_t ch) {
+    // getGlyph is a map lookup per call; the cache makes the common case an array read.
+    if (ch < m_ascii.size()) {
+        GlyphQuad& quad = m_ascii[ch];
+        if (!quad.valid) {
+            quad = makeQuad(ch);
+        }
+        return quad;
+    }
+    auto found = m_others.find(ch);
+    if (found == m_others.end()) {
+        found = m_others.emplace(ch, makeQuad(ch)).first;
+    }
+    return found->second;
+}
+
+void SfmlDisplay::forgetGlyphsIfTextureChanged() {
+    // A new glyph may make SFML enlarge the font texture. Texture coordinates are in pixels and
+    // SFML copies the old glyphs to the same place, so cached rectangles should stay right; they
+    // are fetched again anyway when the size changes, so a repacking font cannot leave them stale
+    // for more than the frame that grew it.
+    const sf::Vector2u size = m_font.getTexture(m_char_size).getSize();
+    if (size == m_texture_size) {
+        return;
+    }
+    m_texture_size = size;
+    for (std::size_t ch = 0; ch < m_ascii.size(); ++ch) {
+        if (m_ascii[ch].valid) {
+            m_ascii[ch] = makeQuad(static_cast<char32_t>(ch));
+        }
+    }
+    for (auto& [ch, quad] : m_others) {
+        quad = makeQuad(ch);
+    }
+}
+
+void SfmlDisplay::beginFrame() { m_vertices.clear(); }
+
+void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
+    const GlyphQuad& quad = quadFor(ch);
+    if (quad.right <= quad.left) {
+        return;
+    }
+    // The character drawn at (x, y) is centred where the headless grid's cell (x, y) has its
+    // centre, so whole positions land mid-cell and fractions move it smoothly between cells.
+    const float cx = (x + 0.5F) * m_cell_w;
+    const float cy = (y + 0.5F) * m_cell_h;
+    const sf::Color c = toSfColor(color);
+    const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
+    const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
+    const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
+    const sf::Vertex bottom_right({cx + quad.right, cy + quad.bottom}, c, {quad.u1, quad.v1});
+    m_vertices.push_back(top_left);
+    m_vertices.push_back(top_right);
+    m_vertices.push_back(bottom_left);
+    m_vertices.push_back(bottom_left);
+    m_vertices.push_back(top_right);
+    m_vertices.push_back(bottom_right);
+}
+
+void SfmlDisplay::endFrame(int /*step*/) {
+    forgetGlyphsIfTextureChanged();
+    m_window.clear(sf::Color::Black);
+    if (!m_vertices.empty()) {
+        sf::RenderStates states(&m_font.getTexture(m_char_size));
+        m_window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
+    }
+}
+
+void SfmlDisplay::present() { m_window.display(); }
+
+std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
+    return SfmlDisplay::open(config, error);
+}
+
+}  // namespace df

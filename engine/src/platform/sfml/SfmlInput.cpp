@@ -1,0 +1,80 @@
+#include "platform/InputSource.h"
+#include "platform/Platform.h"
+#include "platform/sfml/SfmlDisplay.h"
+#include "platform/sfml/SfmlKeys.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
+
+namespace df {
+
+namespace {
+
+/// Key transitions and window events of the display's window, drained once per step. Built on
+/// events only: polling key states once a step would miss taps shorter than a step.
+class SfmlInput : public InputSource {
+public:
+    explicit SfmlInput(DisplayBackend& display)
+        : m_display(display), m_p_sfml(dynamic_cast<SfmlDisplay*>(&display)) {}
+
+    void poll(int /*step*/, InputBatch& batch) override {
+        sf::RenderWindow* p_window = m_display.window();
+        if (p_window == nullptr) {
+            return;
+        }
+        if (m_focus_loss_pending) {
+            batch.focus_lost = true;
+            m_focus_loss_pending = false;
+        }
+        sf::Event event{};
+        while (p_window->pollEvent(event)) {
+            switch (event.type) {
+                case sf::Event::KeyPressed:
+                case sf::Event::KeyReleased: {
+                    const Keyboard::Key key = fromSfmlKey(event.key.code);
+                    if (key != Keyboard::UNDEFINED_KEY) {
+                        batch.transitions.push_back({key, event.type == sf::Event::KeyPressed
+                                                              ? KEY_PRESSED
+                                                              : KEY_RELEASED});
+                    }
+                    break;
+                }
+                case sf::Event::Closed:
+                    batch.close_requested = true;
+                    break;
+                case sf::Event::LostFocus:
+                    // Keys released while another window has the focus never reach this one,
+                    // so held keys must be forgotten. The input manager forgets them before it
+                    // applies a batch's transitions; presses already in this batch came before
+                    // the loss, so the loss is reported with the next batch instead.
+                    if (batch.transitions.empty()) {
+                        batch.focus_lost = true;
+                    } else {
+                        m_focus_loss_pending = true;
+                        return;
+                    }
+                    break;
+                case sf::Event::Resized:
+                    if (m_p_sfml != nullptr) {
+                        m_p_sfml->letterbox(event.size.width, event.size.height);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+
+private:
+    DisplayBackend& m_display;
+    SfmlDisplay* m_p_sfml;
+    bool m_focus_loss_pending = false;
+};
+
+}  // namespace
+
+std::unique_ptr<InputSource> makeSfmlInput(DisplayBackend& display) {
+    return std::make_unique<SfmlInput>(display);
+}
+
+}  // namespace df

@@ -1,0 +1,91 @@
+#include "WavInfo.h"
+#include "platform/MusicStream.h"
+#include "platform/Platform.h"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace df {
+
+namespace {
+
+/// A device stream: sf::Music reads the file in pieces as it plays.
+class SfmlMusicStream : public MusicStream {
+public:
+    bool open(const std::string& path, std::string& error) override {
+        // SFML opens a WAV whose header claims more data than the file holds, reports the
+        // header's length and then stops where the data runs out. The header is read first so
+        // that such a file reports the length it really plays for, as the simulated stream does,
+        // and a file without sample data is refused before SFML sees it.
+        WavInfo info;
+        if (!readWavInfo(path, info, error)) {
+            return false;
+        }
+        // Catch SFML's own reason so that the caller reports it once, with the file.
+        std::ostringstream reason;
+        std::streambuf* p_previous = sf::err().rdbuf(reason.rdbuf());
+        const bool opened = m_music.openFromFile(path);
+        sf::err().rdbuf(p_previous);
+        if (!opened) {
+            std::string text = reason.str();
+            while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+                text.pop_back();
+            }
+            error = "cannot open as a stream" + (text.empty() ? "" : " (SFML: " + text + ")");
+            return false;
+        }
+        m_duration = std::min<int64_t>(m_music.getDuration().asMicroseconds(), info.duration_us);
+        m_last_position = 0;
+        return true;
+    }
+
+    void play() override {
+        // Playing or stopped, play starts over; only a resume keeps the position.
+        if (m_music.getStatus() != sf::SoundSource::Paused) {
+            m_last_position = 0;
+        }
+        m_music.play();
+    }
+    void pause() override { m_music.pause(); }
+    void stop() override {
+        m_music.stop();
+        m_last_position = 0;
+    }
+    void setLoop(bool loop) override { m_music.setLoop(loop); }
+    [[nodiscard]] sf::SoundSource::Status status() const override { return m_music.getStatus(); }
+    [[nodiscard]] int64_t duration() const override { return m_duration; }
+
+    [[nodiscard]] int64_t position() const override {
+        if (m_music.getStatus() == sf::SoundSource::Stopped) {
+            m_last_position = 0;
+            return 0;
+        }
+        // The stream's offset advances in buffer-sized jumps and can read behind an earlier
+        // reading, so it is held monotonic; a jump back by more than half the track while
+        // looping is a new lap.
+        const int64_t length = m_duration;
+        const int64_t offset = std::clamp<int64_t>(m_music.getPlayingOffset().asMicroseconds(), 0,
+                                                   std::max<int64_t>(length, 0));
+        if (offset >= m_last_position ||
+            (m_music.getLoop() && m_last_position - offset > length / 2)) {
+            m_last_position = offset;
+        }
+        return m_last_position;
+    }
+
+private:
+    sf::Music m_music;
+    int64_t m_duration = 0;  ///< microseconds of sample data the file really holds
+    mutable int64_t m_last_position = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<MusicStream> makeSfmlMusicStream() { return std::make_unique<SfmlMusicStream>(); }
+
+}  // namespace df
