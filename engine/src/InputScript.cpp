@@ -1,0 +1,144 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace df {
+
+namespace {
+
+constexpr std::size_t MAX_QUOTED_BYTES = 40;
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+/// Takes the next field off the front of rest; empty when none is left.
+std::string_view takeField(std::string_view& rest) {
+    std::size_t start = 0;
+    while (start < rest.size() && isSeparator(rest[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < rest.size() && !isSeparator(rest[end])) {
+        ++end;
+    }
+    const std::string_view field = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return field;
+}
+
+/// The text in quotes for a message, cut short (at a character boundary) when it is long.
+std::string quoted(std::string_view s) {
+    if (s.size() <= MAX_QUOTED_BYTES) {
+        return "'" + std::string(s) + "'";
+    }
+    std::size_t cut = MAX_QUOTED_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    return "'" + std::string(s.substr(0, cut)) + "...'";
+}
+
+/// A step: plain decimal digits, at most INT32_MAX however many digits there are.
+std::optional<int> parseStep(std::string_view s) {
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > std::numeric_limits<std::int32_t>::max()) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<int>(value);
+}
+
+/// Reads one line that holds an event (comments already cut off). Returns an error message, or
+/// nothing with event filled in.
+std::optional<std::string> parseEvent(std::string_view rest, ScriptedEvent& event) {
+    const std::string_view step_field = takeField(rest);
+    const std::optional<int> step = parseStep(step_field);
+    if (!step) {
+        return "step must be a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::int32_t>::max()) + ", not " +
+               quoted(step_field);
+    }
+    event.step = *step;
+
+    const std::string_view verb = takeField(rest);
+    if (verb.empty()) {
+        return std::string("missing action (press, release or close) after the step");
+    }
+    if (verb == "close") {
+        event.kind = ScriptedEvent::Kind::CLOSE;
+        event.key = Keyboard::UNDEFINED_KEY;
+    } else if (verb == "press" || verb == "release") {
+        event.kind = verb == "press" ? ScriptedEvent::Kind::PRESS : ScriptedEvent::Kind::RELEASE;
+        const std::string_view name = takeField(rest);
+        if (name.empty()) {
+            return "missing key name after '" + std::string(verb) + "'";
+        }
+        const std::optional<Keyboard::Key> key = Keyboard::keyFromName(name);
+        if (!key) {
+            return "unknown key " + quoted(name);
+        }
+        event.key = *key;
+    } else {
+        return "unknown action " + quoted(verb) + " (expected press, release or close)";
+    }
+
+    const std::string_view extra = takeField(rest);
+    if (!extra.empty()) {
+        return "unexpected " + quoted(extra) + " at the end of the line";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool parseInputScript(std::string_view text, std::vector<ScriptedEvent>& events,
+                      Diagnostic& error) {
+    std::vector<ScriptedEvent> parsed;
+    int line_number = 0;
+    int previous_step = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+
+        line = line.substr(0, line.find('#'));
+        std::string_view probe = line;
+        if (takeField(probe).empty()) {
+            continue;  // blank or comment only
+        }
+        ScriptedEvent event;
+        if (auto problem = parseEvent(line, event)) {
+            events.clear();
+            error.line = line_number;
+            error.message = std::move(*problem);
+            return false;
+        }
+        if (event.step < previous_step) {
+            events.clear();
+            error.line = line_number;
+            error.message = "step goes backwards (" + std::to_string(event.step) + " after " +
+                            std::to_string(previous_step) + ")";
+            return false;
+        }
+        previous_step = event.step;
+        parsed.push_back(event);
+    }
+    events = std::move(parsed);
+    return true;
+}
+
+}  // namespace df
