@@ -1,0 +1,205 @@
+#include "df/Configuration.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace df {
+
+namespace {
+
+constexpr std::size_t MAX_QUOTED_BYTES = 40;
+
+struct IntKey {
+    std::string_view name;
+    int Configuration::*field;
+    int low;
+    int high;
+};
+
+constexpr int INT_MAX_VALUE = std::numeric_limits<int>::max();
+
+constexpr std::array<IntKey, 6> INT_KEYS = {{
+    {"window_horizontal_pixels", &Configuration::window_horizontal_pixels, 1, 16384},
+    {"window_vertical_pixels", &Configuration::window_vertical_pixels, 1, 16384},
+    {"window_horizontal_chars", &Configuration::window_horizontal_chars, 1, 1000},
+    {"window_vertical_chars", &Configuration::window_vertical_chars, 1, 1000},
+    {"frame_time", &Configuration::frame_time, 1, 1000},
+    {"max_steps", &Configuration::max_steps, 0, INT_MAX_VALUE},
+}};
+
+struct StringKey {
+    std::string_view name;
+    std::string Configuration::*field;
+    bool empty_means_none;  // paths that are optional; the others need a value
+};
+
+constexpr std::array<StringKey, 7> STRING_KEYS = {{
+    {"window_title", &Configuration::window_title, true},
+    {"log_file", &Configuration::log_file, false},
+    {"font_file", &Configuration::font_file, false},
+    {"input_script", &Configuration::input_script, true},
+    {"frame_dump", &Configuration::frame_dump, true},
+    {"replay_record", &Configuration::replay_record, true},
+    {"replay_play", &Configuration::replay_play, true},
+}};
+
+std::string_view trim(std::string_view s) {
+    constexpr std::string_view blanks = " \t\r";
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+/// The text in quotes for a message, cut short (at a character boundary) when it is long.
+std::string quoted(std::string_view s) {
+    if (s.size() <= MAX_QUOTED_BYTES) {
+        return "'" + std::string(s) + "'";
+    }
+    std::size_t cut = MAX_QUOTED_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    return "'" + std::string(s.substr(0, cut)) + "...'";
+}
+
+/// Plain decimal digits, with a leading '-' only when negative is set; overflow is refused.
+std::optional<std::int64_t> parseInteger(std::string_view s, bool negative_allowed) {
+    const bool negative = negative_allowed && !s.empty() && s.front() == '-';
+    if (negative) {
+        s.remove_prefix(1);
+    }
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    // Accumulate downwards so the most negative value fits too.
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const int digit = c - '0';
+        if (value < (lowest + digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == lowest) {
+            return std::nullopt;
+        }
+        value = -value;
+    }
+    return value;
+}
+
+template <typename E, std::size_t N>
+std::optional<std::string> setChoice(std::string_view key, std::string_view value, E& field,
+                                     const std::array<std::pair<std::string_view, E>, N>& names) {
+    for (const auto& [name, choice] : names) {
+        if (name == value) {
+            field = choice;
+            return std::nullopt;
+        }
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < N; ++i) {
+        expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ");
+        expected += "'" + std::string(names[i].first) + "'";
+    }
+    return std::string(key) + " must be " + expected + ", not " + quoted(value);
+}
+
+/// Stores one setting. Returns what was wrong with it, leaving config untouched, or nothing.
+std::optional<std::string> setValue(std::string_view key, std::string_view value,
+                                    Configuration& config) {
+    using C = Configuration;
+    for (const IntKey& entry : INT_KEYS) {
+        if (entry.name != key) {
+            continue;
+        }
+        const std::optional<std::int64_t> number = parseInteger(value, false);
+        if (!number || *number < entry.low || *number > entry.high) {
+            return std::string(key) + " must be a whole number from " + std::to_string(entry.low) +
+                   " to " + std::to_string(entry.high) + ", not " + quoted(value);
+        }
+        config.*entry.field = static_cast<int>(*number);
+        return std::nullopt;
+    }
+    for (const StringKey& entry : STRING_KEYS) {
+        if (entry.name != key) {
+            continue;
+        }
+        if (value.empty() && !entry.empty_means_none) {
+            return std::string(key) + " must not be empty";
+        }
+        config.*entry.field = std::string(value);
+        return std::nullopt;
+    }
+    if (key == "random_seed") {
+        const std::optional<std::int64_t> seed = parseInteger(value, true);
+        if (!seed) {
+            return "random_seed must be a whole number that fits in 64 bits, not " + quoted(value);
+        }
+        config.random_seed = *seed;
+        return std::nullopt;
+    }
+    if (key == "display") {
+        return setChoice(key, value, config.display,
+                         std::array<std::pair<std::string_view, C::Display>, 2>{
+                             {{"window", C::Display::WINDOW}, {"headless", C::Display::HEADLESS}}});
+    }
+    if (key == "clock") {
+        return setChoice(key, value, config.clock,
+                         std::array<std::pair<std::string_view, C::ClockMode>, 2>{
+                             {{"real", C::ClockMode::REAL}, {"virtual", C::ClockMode::VIRTUAL}}});
+    }
+    if (key == "audio") {
+        return setChoice(key, value, config.audio,
+                         std::array<std::pair<std::string_view, C::Audio>, 2>{
+                             {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}});
+    }
+    return "unknown key " + quoted(key);
+}
+
+}  // namespace
+
+void parseConfiguration(std::string_view text, Configuration& config,
+                        std::vector<Diagnostic>& diagnostics) {
+    int line_number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_number;
+
+        line = trim(line.substr(0, line.find('#')));
+        if (line.empty()) {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            diagnostics.push_back({line_number, "expected 'key = value', not " + quoted(line)});
+            continue;
+        }
+        const std::string_view key = trim(line.substr(0, equals));
+        const std::string_view value = trim(line.substr(equals + 1));
+        if (key.empty()) {
+            diagnostics.push_back({line_number, "missing key before '='"});
+            continue;
+        }
+        if (auto problem = setValue(key, value, config)) {
+            diagnostics.push_back({line_number, std::move(*problem)});
+        }
+    }
+}
+
+}  // namespace df

@@ -1,0 +1,250 @@
+#include "df/Configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Config = df::Configuration;
+
+/// Every setting as "key=value" lines, so a test can compare whole configurations and a failure
+/// shows which setting differs.
+std::vector<std::string> describe(const Config& c) {
+    const auto line = [](const char* key, const auto& value) {
+        std::ostringstream os;
+        os << key << "=" << value;
+        return os.str();
+    };
+    return {
+        line("window_horizontal_pixels", c.window_horizontal_pixels),
+        line("window_vertical_pixels", c.window_vertical_pixels),
+        line("window_horizontal_chars", c.window_horizontal_chars),
+        line("window_vertical_chars", c.window_vertical_chars),
+        line("window_title", c.window_title),
+        line("frame_time", c.frame_time),
+        line("random_seed", c.random_seed),
+        line("log_file", c.log_file),
+        line("font_file", c.font_file),
+        line("display", static_cast<int>(c.display)),
+        line("clock", static_cast<int>(c.clock)),
+        line("audio", static_cast<int>(c.audio)),
+        line("input_script", c.input_script),
+        line("frame_dump", c.frame_dump),
+        line("max_steps", c.max_steps),
+        line("replay_record", c.replay_record),
+        line("replay_play", c.replay_play),
+    };
+}
+
+std::string describe(const std::vector<df::Diagnostic>& diagnostics) {
+    std::string text;
+    for (const df::Diagnostic& d : diagnostics) {
+        text += std::to_string(d.line) + ": " + d.message + "\n";
+    }
+    return text;
+}
+
+Config parseOrFail(const std::string& text) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(text, config, diagnostics);
+    EXPECT_TRUE(diagnostics.empty()) << describe(diagnostics);
+    return config;
+}
+
+struct BadConfig {
+    const char* name;
+    std::string text;
+    int line;
+    const char* mention;  ///< a substring of the message: the key, or the offending text
+};
+
+void PrintTo(const BadConfig& c, std::ostream* os) { *os << c.name; }
+
+class ConfigurationRejects : public testing::TestWithParam<BadConfig> {};
+
+// Each case is one bad line among good comments and blanks; it must give exactly one diagnostic
+// and leave every setting at its default.
+TEST_P(ConfigurationRejects, OneLineNamingTheKeyAndKeepsTheDefault) {
+    const BadConfig& c = GetParam();
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(c.text, config, diagnostics);
+    ASSERT_EQ(diagnostics.size(), 1U) << describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, c.line) << diagnostics[0].message;
+    EXPECT_NE(diagnostics[0].message.find(c.mention), std::string::npos)
+        << "message: " << diagnostics[0].message << "\nexpected to mention: " << c.mention;
+    EXPECT_EQ(describe(config), describe(Config{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLines, ConfigurationRejects,
+    testing::Values(
+        BadConfig{"UnknownKey", "# settings\nfoo = 1\n", 2, "unknown key 'foo'"},
+        BadConfig{"KeysAreCaseSensitive", "Frame_Time = 20\n", 1, "unknown key 'Frame_Time'"},
+        BadConfig{"KeyWithSpaceInside", "window title = x\n", 1, "unknown key 'window title'"},
+        BadConfig{"NoEquals", "\nframe_time 20\n", 2, "frame_time 20"},
+        BadConfig{"NoKey", "= 20\n", 1, "missing key"},
+        BadConfig{"FrameTimeNotANumber", "frame_time = fast\n", 1, "frame_time"},
+        BadConfig{"FrameTimeZero", "frame_time = 0\n", 1, "frame_time"},
+        BadConfig{"FrameTimeTooLong", "frame_time = 1001\n", 1, "frame_time"},
+        BadConfig{"FrameTimeEmpty", "frame_time =\n", 1, "frame_time"},
+        BadConfig{"FrameTimeFraction", "frame_time = 33.3\n", 1, "frame_time"},
+        BadConfig{"FrameTimeWithPlus", "frame_time = +20\n", 1, "frame_time"},
+        BadConfig{"FrameTimeWithSpaceInside", "frame_time = 2 0\n", 1, "frame_time"},
+        BadConfig{"FrameTimeHex", "frame_time = 0x20\n", 1, "frame_time"},
+        BadConfig{"PixelsZero", "window_horizontal_pixels = 0\n", 1, "window_horizontal_pixels"},
+        BadConfig{"PixelsTooMany", "window_vertical_pixels = 16385\n", 1, "window_vertical_pixels"},
+        BadConfig{"PixelsOverflowing", "window_vertical_pixels = 99999999999999999999999\n", 1,
+                  "window_vertical_pixels"},
+        BadConfig{"CharsNegative", "window_horizontal_chars = -80\n", 1, "window_horizontal_chars"},
+        BadConfig{"CharsTooMany", "window_vertical_chars = 1001\n", 1, "window_vertical_chars"},
+        BadConfig{"MaxStepsNegative", "max_steps = -1\n", 1, "max_steps"},
+        BadConfig{"MaxStepsPastInt", "max_steps = 2147483648\n", 1, "max_steps"},
+        BadConfig{"SeedPast64Bits", "random_seed = 9223372036854775808\n", 1, "random_seed"},
+        BadConfig{"SeedBelow64Bits", "random_seed = -9223372036854775809\n", 1, "random_seed"},
+        BadConfig{"SeedLoneMinus", "random_seed = -\n", 1, "random_seed"},
+        BadConfig{"SeedDoubleMinus", "random_seed = --1\n", 1, "random_seed"},
+        BadConfig{"SeedWithPlus", "random_seed = +7\n", 1, "random_seed"},
+        BadConfig{"DisplayUnknown", "display = fullscreen\n", 1, "display"},
+        BadConfig{"DisplayIsCaseSensitive", "display = Headless\n", 1, "display"},
+        BadConfig{"ClockUnknown", "clock = fast\n", 1, "clock"},
+        BadConfig{"AudioUnknown", "audio = speakers\n", 1, "audio"},
+        BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
+        BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
+        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"}),
+    [](const testing::TestParamInfo<BadConfig>& param_info) {
+        return std::string(param_info.param.name);
+    });
+
+TEST(Configuration, ReadsEveryKey) {
+    const Config config = parseOrFail(
+        "window_horizontal_pixels = 800\n"
+        "window_vertical_pixels = 600\n"
+        "window_horizontal_chars = 100\n"
+        "window_vertical_chars = 30\n"
+        "window_title = arrow beat\n"
+        "frame_time = 16\n"
+        "random_seed = 12345\n"
+        "log_file = logs/run.log\n"
+        "font_file = fonts/mono.ttf\n"
+        "display = headless\n"
+        "clock = virtual\n"
+        "audio = simulated\n"
+        "input_script = keys.txt\n"
+        "frame_dump = frames.txt\n"
+        "max_steps = 500\n"
+        "replay_record = out.replay\n"
+        "replay_play = in.replay\n");
+    EXPECT_EQ(describe(config), (std::vector<std::string>{
+                                    "window_horizontal_pixels=800",
+                                    "window_vertical_pixels=600",
+                                    "window_horizontal_chars=100",
+                                    "window_vertical_chars=30",
+                                    "window_title=arrow beat",
+                                    "frame_time=16",
+                                    "random_seed=12345",
+                                    "log_file=logs/run.log",
+                                    "font_file=fonts/mono.ttf",
+                                    "display=1",
+                                    "clock=1",
+                                    "audio=1",
+                                    "input_script=keys.txt",
+                                    "frame_dump=frames.txt",
+                                    "max_steps=500",
+                                    "replay_record=out.replay",
+                                    "replay_play=in.replay",
+                                }));
+    EXPECT_EQ(config.display, Config::Display::HEADLESS);
+    EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
+    EXPECT_EQ(config.audio, Config::Audio::SIMULATED);
+}
+
+TEST(Configuration, LeavesDefaultsForEmptyText) {
+    EXPECT_EQ(describe(parseOrFail("")), describe(Config{}));
+    EXPECT_EQ(describe(parseOrFail("# only a comment\n\n  \t\n")), describe(Config{}));
+}
+
+TEST(Configuration, TrimsSpacesAndTabsAndCutsComments) {
+    const Config config = parseOrFail(
+        "# window\n"
+        "   window_title\t=   my   game   # shown in the title bar\n"
+        "frame_time=20#fast\n"
+        "\tmax_steps =\t7\t\r\n"
+        "display = window\r\n");
+    EXPECT_EQ(config.window_title, "my   game");
+    EXPECT_EQ(config.frame_time, 20);
+    EXPECT_EQ(config.max_steps, 7);
+    EXPECT_EQ(config.display, Config::Display::WINDOW);
+}
+
+TEST(Configuration, LetsTheLaterOfTwoLinesWin) {
+    const Config config = parseOrFail("frame_time = 20\nclock = virtual\nframe_time = 40\n");
+    EXPECT_EQ(config.frame_time, 40);
+    EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
+}
+
+TEST(Configuration, KeepsTheEarlierValueWhenALaterOneIsBad) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("frame_time = 20\nframe_time = soon\nmax_steps = 3\n", config,
+                           diagnostics);
+    ASSERT_EQ(diagnostics.size(), 1U) << describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, 2);
+    EXPECT_EQ(config.frame_time, 20);
+    EXPECT_EQ(config.max_steps, 3);
+}
+
+TEST(Configuration, ReportsEveryBadLineAndReadsTheRest) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("colour = red\nframe_time = 50\naudio = loud\nnonsense\nmax_steps = 9",
+                           config, diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, 1);
+    EXPECT_EQ(diagnostics[1].line, 3);
+    EXPECT_EQ(diagnostics[2].line, 4);
+    EXPECT_EQ(config.frame_time, 50);
+    EXPECT_EQ(config.max_steps, 9);
+    EXPECT_EQ(config.audio, Config::Audio::DEVICE);
+}
+
+TEST(Configuration, ClearsAPathWithAnEmptyValue) {
+    const Config config = parseOrFail(
+        "input_script = keys.txt\ninput_script =\nframe_dump = f.txt\nframe_dump =   # off\n"
+        "replay_record = r\nreplay_record =\nreplay_play = p\nreplay_play=\n");
+    EXPECT_EQ(config.input_script, "");
+    EXPECT_EQ(config.frame_dump, "");
+    EXPECT_EQ(config.replay_record, "");
+    EXPECT_EQ(config.replay_play, "");
+}
+
+TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"random_seed = -1", "random_seed=-1"},
+        {"random_seed = 0", "random_seed=0"},
+        {"random_seed = 9223372036854775807", "random_seed=9223372036854775807"},
+        {"random_seed = -9223372036854775808", "random_seed=-9223372036854775808"},
+        {"frame_time = 1", "frame_time=1"},
+        {"frame_time = 1000", "frame_time=1000"},
+        {"frame_time = 0033", "frame_time=33"},
+        {"window_horizontal_pixels = 16384", "window_horizontal_pixels=16384"},
+        {"window_vertical_pixels = 1", "window_vertical_pixels=1"},
+        {"window_horizontal_chars = 1000", "window_horizontal_chars=1000"},
+        {"window_vertical_chars = 1", "window_vertical_chars=1"},
+        {"max_steps = 0", "max_steps=0"},
+        {"max_steps = 2147483647", "max_steps=2147483647"},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << text;
+    }
+}
+
+}  // namespace
