@@ -38,7 +38,9 @@ if command -v dpkg-deb >/dev/null; then
     "$CPACK" --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/cpack" >"$WORK/cpack.log" 2>&1 ||
         fail "cpack -G DEB failed"
     debs=("$WORK"/cpack/arrowbeat_*.deb)
-    [ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one arrowbeat_*.deb, got: ${debs[*]}"
+    if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one arrowbeat_*.deb, got: ${debs[*]}"
+    fi
     deb=${debs[0]}
     dpkg-deb -f "$deb" Package | grep -qx arrowbeat || fail "package name is not arrowbeat"
     depends=$(dpkg-deb -f "$deb" Depends)
