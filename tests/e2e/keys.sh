@@ -2,7 +2,8 @@
 # Keys typed into the real window arrive as the engine's keyboard events, step by step: a press,
 # then one "down" in that step and every following step while held, then a release (and no
 # "down" in its step). Arrows, letters, main-keyboard and keypad digits, a tap shorter than a
-# step, and two keys held together.
+# step, two keys held together, and a key held while the window loses the focus (it stops
+# counting as held at once, without a release event).
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
 e2e_need_display "$@"
@@ -36,6 +37,14 @@ sleep 0.15
 xdotool keyup Down
 sleep 0.1
 xdotool key z  # press and release at once: both must arrive, in that order
+sleep 0.2
+# The focus moves to the root window while B is held; the window still gets B's release later,
+# as the pointer is over it.
+xdotool keydown b
+sleep 0.3
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+sleep 0.3
+xdotool keyup b
 sleep 0.2
 
 "$E2E_CLOSE" "$wid"
@@ -93,7 +102,21 @@ else
     echo "ok   Up+Down: both held in $overlap steps, in key-code order"
 fi
 
-others=$(awk '$3 !~ /^(Left|A|1|0|Numpad7|Up|Down|Z)$/' "$events")
+# B: "down" from its press until the focus went, then none for the steps until its release.
+if result=$(awk '$3 == "B" && $4 == "pressed" { np++; ps = $1 }
+                 $3 == "B" && $4 == "released" { nr++; rs = $1 }
+                 $3 == "B" && $4 == "down" { if (nd == 0) first = $1; if (nd > 0 && $1 != last + 1) gap++
+                                             last = $1; nd++ }
+                 END { printf "pressed at %d, down in %d-%d, released at %d", ps, first, last, rs
+                       exit (np == 1 && nr == 1 && nd >= 3 && first == ps && !gap && rs - last >= 4) ? 0 : 1 }' \
+        "$events"); then
+    echo "ok   B with the focus lost: $result"
+else
+    echo "FAIL B with the focus lost: $result"
+    status=1
+fi
+
+others=$(awk '$3 !~ /^(Left|A|1|0|Numpad7|Up|Down|Z|B)$/' "$events")
 [ -z "$others" ] || { echo "FAIL keys that were not typed:"; echo "$others"; status=1; }
 
 [ "$status" -eq 0 ] || e2e_fail "keyboard events did not match what was typed"
