@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Closing the window, as a window manager asks (WM_DELETE_WINDOW), ends the run: the step in
-# which the close arrives completes, the engine shuts down and the process exits with 0.
+# which the close arrives completes, the engine shuts down and the process exits with 0. What
+# SFML reports on the way goes into the engine log, not to stderr.
 # shellcheck source=tests/e2e/lib.sh
 . "$(dirname "$0")/lib.sh"
 e2e_need_display "$@"
@@ -20,4 +21,8 @@ grep -q 'PROBE exit after step' "$E2E_LOG" || e2e_fail "the game loop did not re
 grep -q 'GAME: shut down after' "$E2E_LOG" || e2e_fail "the engine did not shut down"
 last=$(sed -n 's/.*PROBE exit after step \([0-9]*\).*/\1/p' "$E2E_LOG")
 [ "$last" -lt 590 ] || e2e_fail "the run ended at step $last: max_steps, not the close"
+# Mesa under Xvfb cannot switch vertical sync, and SFML always says so when the window opens.
+grep -q 'SFML: Setting vertical sync not supported' "$E2E_LOG" ||
+    e2e_fail "SFML's message about vertical sync is not in the log"
+! grep -q 'Setting vertical sync' "$E2E_WORK/probe.err" || e2e_fail "SFML still writes to stderr"
 echo "PASS: closed in step $last, exit code 0"
