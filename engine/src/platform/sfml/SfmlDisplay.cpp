@@ -22,6 +22,7 @@ namespace {
 // Glyph bitmaps carry one transparent pixel of padding on each side in the font texture; the quad
 // takes it in so that smoothing at the glyph's edge samples transparency, not a neighbour.
 constexpr float GLYPH_PADDING = 1.0F;
+constexpr char32_t FULL_BLOCK = U'\u2588';
 
 // Glyphs rasterised at start-up, so that a frame seldom adds to the font texture: printable ASCII,
 // arrows, box drawing, block elements and geometric shapes.
@@ -118,23 +119,21 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     m_cell_w = m_width / static_cast<float>(config.window_horizontal_chars);
     m_cell_h = m_height / static_cast<float>(config.window_vertical_chars);
 
-    // Start at the cell height and shrink until a glyph's advance fits the cell's width, so that
-    // neighbouring characters do not overlap.
-    unsigned size = std::max(1U, static_cast<unsigned>(std::floor(m_cell_h)));
-    for (;;) {
-        const float advance = m_font.getGlyph(U'M', size, false).advance;
-        if (advance <= m_cell_w + 0.01F || size == 1 || advance <= 0.0F) {
-            break;
-        }
-        const auto fitted =
-            static_cast<unsigned>(std::floor(static_cast<float>(size) * m_cell_w / advance));
-        size = std::clamp(fitted, 1U, size - 1);
-    }
-    m_char_size = size;
-    // Capital letters, digits and symbols sit visually centred when half the cap height lies
-    // above the cell's centre.
-    const float cap_height = -m_font.getGlyph(U'H', size, false).bounds.top;
-    m_baseline = cap_height > 0.0F ? cap_height / 2.0F : 0.35F * static_cast<float>(size);
+    // Glyphs are stretched to fill their cell, as in a terminal, so that block and box-drawing
+    // characters join up into solid shapes. The font's full block spans its whole line, from
+    // ascent to descent: pick the size whose block is as tall as a cell, then scale the advance
+    // to the cell's width.
+    constexpr unsigned PROBE_SIZE = 64;
+    const sf::FloatRect probe = m_font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
+    const float probe_h = probe.height > 0.0F ? probe.height : 1.2F * PROBE_SIZE;
+    m_char_size = std::max(
+        1U,
+        static_cast<unsigned>(std::lround(m_cell_h * static_cast<float>(PROBE_SIZE) / probe_h)));
+    const sf::Glyph& block = m_font.getGlyph(FULL_BLOCK, m_char_size, false);
+    const float advance = block.advance > 0.0F ? block.advance : m_cell_w;
+    m_line_top = block.bounds.height > 0.0F ? block.bounds.top : -0.9F * m_cell_h;
+    m_scale_x = m_cell_w / advance;
+    m_scale_y = block.bounds.height > 0.0F ? m_cell_h / block.bounds.height : 1.0F;
 
     const auto& title = config.window_title;
     m_window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
@@ -184,11 +183,16 @@ SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
     if (glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0) {
         return quad;  // a blank: nothing to draw
     }
-    const float pen = -glyph.advance / 2.0F;
-    quad.left = pen + glyph.bounds.left - GLYPH_PADDING;
-    quad.right = pen + glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING;
-    quad.top = m_baseline + glyph.bounds.top - GLYPH_PADDING;
-    quad.bottom = m_baseline + glyph.bounds.top + glyph.bounds.height + GLYPH_PADDING;
+    // Relative to the cell's centre: the pen starts at the cell's left edge and the line's top
+    // (the block's top) sits at the cell's top edge.
+    const float left = glyph.bounds.left - GLYPH_PADDING;
+    const float right = glyph.bounds.left + glyph.bounds.width + GLYPH_PADDING;
+    const float top = glyph.bounds.top - m_line_top - GLYPH_PADDING;
+    const float bottom = glyph.bounds.top - m_line_top + glyph.bounds.height + GLYPH_PADDING;
+    quad.left = -m_cell_w / 2.0F + left * m_scale_x;
+    quad.right = -m_cell_w / 2.0F + right * m_scale_x;
+    quad.top = -m_cell_h / 2.0F + top * m_scale_y;
+    quad.bottom = -m_cell_h / 2.0F + bottom * m_scale_y;
     quad.u0 = static_cast<float>(glyph.textureRect.left) - GLYPH_PADDING;
     quad.v0 = static_cast<float>(glyph.textureRect.top) - GLYPH_PADDING;
     quad.u1 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + GLYPH_PADDING;
@@ -234,7 +238,63 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
 
 void SfmlDisplay::beginFrame() { m_vertices.clear(); }
 
+bool SfmlDisplay::drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c) {
+    // Block elements and corner triangles are drawn as exact solid shapes filling their cell:
+    // stretched glyph bitmaps would show soft seams where neighbours meet. The font texture keeps
+    // an opaque white texel at (1, 1), so sampling there gives the plain colour.
+    const float l = cx - m_cell_w / 2.0F;
+    const float r = cx + m_cell_w / 2.0F;
+    const float t = cy - m_cell_h / 2.0F;
+    const float b = cy + m_cell_h / 2.0F;
+    const float mx = cx;
+    const float my = cy;
+    const sf::Vector2f white(1.0F, 1.0F);
+    auto tri = [&](sf::Vector2f p, sf::Vector2f q, sf::Vector2f w) {
+        m_vertices.emplace_back(p, c, white);
+        m_vertices.emplace_back(q, c, white);
+        m_vertices.emplace_back(w, c, white);
+    };
+    auto rect = [&](float x0, float y0, float x1, float y1) {
+        tri({x0, y0}, {x1, y0}, {x0, y1});
+        tri({x0, y1}, {x1, y0}, {x1, y1});
+    };
+    switch (ch) {
+        case U'\u2588':
+            rect(l, t, r, b);
+            return true;  // █ full block
+        case U'\u2580':
+            rect(l, t, r, my);
+            return true;  // ▀ upper half
+        case U'\u2584':
+            rect(l, my, r, b);
+            return true;  // ▄ lower half
+        case U'\u258C':
+            rect(l, t, mx, b);
+            return true;  // ▌ left half
+        case U'\u2590':
+            rect(mx, t, r, b);
+            return true;  // ▐ right half
+        case U'\u25E2':
+            tri({r, t}, {r, b}, {l, b});
+            return true;  // ◢
+        case U'\u25E3':
+            tri({l, t}, {r, b}, {l, b});
+            return true;  // ◣
+        case U'\u25E4':
+            tri({l, t}, {r, t}, {l, b});
+            return true;  // ◤
+        case U'\u25E5':
+            tri({l, t}, {r, t}, {r, b});
+            return true;  // ◥
+        default:
+            return false;
+    }
+}
+
 void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
+    if (drawSolidShape((x + 0.5F) * m_cell_w, (y + 0.5F) * m_cell_h, ch, toSfColor(color))) {
+        return;
+    }
     const GlyphQuad& quad = quadFor(ch);
     if (quad.right <= quad.left) {
         return;

@@ -58,6 +58,10 @@ public:
 
 private:
     /// A glyph's quad relative to its cell centre, and its rectangle in the font texture (pixels).
+    /// Appends the shape of a block or triangle character centred on (cx, cy) in pixels; false
+    /// for any other character.
+    bool drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c);
+
     struct GlyphQuad {
         float left = 0, top = 0, right = 0, bottom = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -80,7 +84,9 @@ private:
     float m_height = 0;
     float m_cell_w = 0;
     float m_cell_h = 0;
-    float m_baseline = 0;  ///< from a cell's centre down to the glyph baseline
+    float m_line_top = 0;  ///< the top of the font's line, relative to its baseline
+    float m_scale_x = 1;   ///< stretches a glyph's advance to the cell's width
+    float m_scale_y = 1;   ///< stretches the font's line to the cell's height
 };
 
 }  // namespace df
