@@ -24,17 +24,22 @@ double polyBlep(double t, double dt) {
 
 double wrap(double phase) { return phase >= 1.0 ? phase - 1.0 : phase; }
 
+// A triangle drawn as straight lines would alias audibly on high notes; integrating the smoothed
+// square gives a band-limited one. The slight leak keeps the integral from wandering off.
+constexpr double kTriangleLeak = 0.999;
+
+double naiveTriangle(double phase) { return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase; }
+
 double oscillator(Wave wave, double phase, double dt) {
     switch (wave) {
         case Wave::Sine:
             return sineTurns(phase);
-        case Wave::Triangle:
-            return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
         case Wave::Saw:
             return 2.0 * phase - 1.0 - polyBlep(phase, dt);
         case Wave::Square:
             return (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) -
                    polyBlep(wrap(phase + 0.5), dt);
+        case Wave::Triangle:  // integrated from the square in renderNote
         case Wave::Pluck:
         case Wave::Bell:
             break;
@@ -180,6 +185,9 @@ std::vector<float> renderNote(const Instrument& inst, double hz, std::size_t hel
     double lfo = 0.0;
     double subPhase = 0.0;
     double ratio = 1.0;
+    std::array<double, 3> triangle = {naiveTriangle(phase[0]), naiveTriangle(phase[1]),
+                                      naiveTriangle(phase[2])};
+    const bool integrate = inst.wave == Wave::Triangle;
 
     for (std::size_t n = 0; n < out.size(); ++n) {
         if (n % kControlBlock == 0) {
@@ -200,7 +208,13 @@ std::vector<float> renderNote(const Instrument& inst, double hz, std::size_t hel
         double value = 0.0;
         for (std::size_t c = 0; c < static_cast<std::size_t>(copies); ++c) {
             const double dt = base * detune[c];
-            value += oscillator(inst.wave, phase[c], dt);
+            if (integrate) {
+                triangle[c] =
+                    kTriangleLeak * triangle[c] + 4.0 * dt * oscillator(Wave::Square, phase[c], dt);
+                value += triangle[c];
+            } else {
+                value += oscillator(inst.wave, phase[c], dt);
+            }
             phase[c] = wrap(phase[c] + dt);
         }
         value *= scale;

@@ -57,6 +57,7 @@ std::vector<std::int16_t> renderKorobeiniki() {
 
     Instrument flute;
     flute.wave = Wave::Triangle;
+    flute.cutoffHz = 4000.0;
     flute.attack = 0.03;
     flute.decay = 1.5;
     flute.sustain = 0.8;
