@@ -67,7 +67,8 @@ int GameOver::eventHandler(const df::Event* p_e) {
     return 0;
 }
 
-int GameOver::draw() { return df::Object::draw(); }
+// The sprite, not the view object's text.
+int GameOver::draw() { return df::Object::draw(); }  // NOLINT(bugprone-parent-virtual-call)
 
 void GameOver::step() {
     --m_time_to_live;

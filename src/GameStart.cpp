@@ -31,7 +31,8 @@ int GameStart::eventHandler(const df::Event* p_e) {
     return 1;
 }
 
-int GameStart::draw() { return df::Object::draw(); }
+// The sprite, not the view object's text.
+int GameStart::draw() { return df::Object::draw(); }  // NOLINT(bugprone-parent-virtual-call)
 
 void GameStart::playMusic() {
     if (m_p_music != nullptr) {

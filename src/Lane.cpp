@@ -33,6 +33,7 @@ void setUpTargetArrow(df::Object& arrow, const Lane& lane) {
     arrow.registerInterest(df::KEYBOARD_EVENT);
     const WorldSize size = readWorldSize();
     const float x = lane.target_halves_as_integer
+                        // NOLINTNEXTLINE(bugprone-integer-division): floor(W/2) on purpose
                         ? static_cast<float>(size.horizontal / 2 + static_cast<int>(lane.x_offset))
                         : static_cast<float>(size.horizontal) / 2.0F + lane.x_offset;
     arrow.setPosition(df::Vector(x, static_cast<float>(size.vertical - TARGET_ROWS_ABOVE_BOTTOM)));

@@ -72,7 +72,8 @@ int SongSelect::eventHandler(const df::Event* p_e) {
     return 0;
 }
 
-int SongSelect::draw() { return df::Object::draw(); }
+// The sprite, not the view object's text.
+int SongSelect::draw() { return df::Object::draw(); }  // NOLINT(bugprone-parent-virtual-call)
 
 void SongSelect::handleKey(df::Keyboard::Key key) {
     // Only the key matters: presses, held keys and releases all act.

@@ -54,7 +54,7 @@ private:
     void handleKey(df::Keyboard::Key key);
     /// The beat spawner, for one step event carrying step_count.
     int spawnOnBeat(int step_count);
-    void countMiss();
+    static void countMiss();
 
     /// Begins song run n (1 to 3): target arrows, the song, the counters.
     void start(int n);
