@@ -30,6 +30,25 @@ double softLimit(double x) {
     return x < 0.0 ? -bent : bent;
 }
 
+// A high-pass near 10 Hz: takes out the offset that the kicks' first half-cycles leave. A loop
+// is run through twice so the filter has settled where the second pass begins.
+void removeOffset(std::vector<double>& signal, bool loop) {
+    constexpr double kPole = 0.9986;
+    double previousIn = 0.0;
+    double previousOut = 0.0;
+    double* x = signal.data();
+    for (int pass = loop ? 0 : 1; pass < 2; ++pass) {
+        for (std::size_t n = 0; n < signal.size(); ++n) {
+            const double out = x[n] - previousIn + kPole * previousOut;
+            previousIn = x[n];
+            previousOut = out;
+            if (pass == 1) {
+                x[n] = out;
+            }
+        }
+    }
+}
+
 double laneGain(char c) { return c == 'x' ? 1.0 : (c == 'o' ? 0.5 : 0.0); }
 
 }  // namespace
@@ -272,6 +291,7 @@ std::vector<std::int16_t> Song::finish(double reverbLevel) {
     for (std::size_t n = 0; n < length; ++n) {
         mix[n] = static_cast<double>(m_dry[n]) + reverbLevel * static_cast<double>(m_send[n]);
     }
+    removeOffset(mix, m_loop);
     if (!m_loop) {
         // A short fade over the tail's last part so the stop is not a click.
         const std::size_t fade = samplesOf(0.12);
