@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <utility>
 
 namespace songgen {
@@ -156,6 +157,7 @@ int spanOf(const std::vector<ChordEvent>& chords) {
 }
 
 const ChordEvent& chordAt(const std::vector<ChordEvent>& chords, int at) {
+    assert(!chords.empty() && "chordAt needs a progression");
     for (const ChordEvent& chord : chords) {
         if (at < chord.start + chord.length) {
             return chord;

@@ -40,7 +40,8 @@ struct ChordEvent {
 /// Total length in sixteenths of a chord progression.
 [[nodiscard]] int spanOf(const std::vector<ChordEvent>& chords);
 
-/// The chord sounding at sixteenth `at` (the last one if `at` is past the end).
+/// The chord sounding at sixteenth `at` (the last one if `at` is past the end); `chords` must
+/// not be empty.
 [[nodiscard]] const ChordEvent& chordAt(const std::vector<ChordEvent>& chords, int at);
 
 /// The chord's tones as MIDI notes folded into [low, low + 12), lowest first.

@@ -4,7 +4,6 @@
 #include "Score.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <stdexcept>
 #include <utility>

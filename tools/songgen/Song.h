@@ -38,8 +38,6 @@ public:
     [[nodiscard]] std::size_t at(long sixteenth) const;
     /// The piece's noise source, for drum kits.
     [[nodiscard]] Noise& noise() { return m_noise; }
-    /// The name used in error messages.
-    [[nodiscard]] const std::string& name() const { return m_name; }
 
     /// Plays a melody (see parseMelody) from the start of `bar`, transposed by `transpose`.
     void melody(const Instrument& inst, int bar, std::string_view score, double gain, double send,
