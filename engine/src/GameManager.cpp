@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "EventRegistry.h"
+#include "Replay.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -79,8 +80,14 @@ int GameManager::startUp(const Configuration& config) {
 
     const char* env_log = std::getenv("DRAGONFLY_LOG");
     const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
-    m_p_time = config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                                  : makeRealTimeSource();
+    // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
+    std::string replay_error;
+    m_p_replay = openReplay(m_config, replay_error);
+    m_p_time = m_config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
+                                                                    : makeRealTimeSource();
+    if (m_p_replay) {
+        m_p_time = m_p_replay->wrapTime(std::move(m_p_time));
+    }
     m_start_time = m_p_time->now();
     if (LM().startUp(log_path) != 0) {
         m_pending_notes.clear();
@@ -91,20 +98,31 @@ int GameManager::startUp(const Configuration& config) {
         LM().writeMessage(note);
     }
     m_pending_notes.clear();
+    if (!replay_error.empty()) {
+        LM().writeLog("REPLAY: %s", replay_error.c_str());
+        return -1;
+    }
 
-    if (config.random_seed == 0) {
+    if (m_config.random_seed == 0) {
         m_seed = static_cast<int64_t>(static_cast<uint32_t>(std::time(nullptr)));
         std::srand(static_cast<unsigned>(m_seed));
-    } else if (config.random_seed != -1) {
-        m_seed = config.random_seed;
+    } else if (m_config.random_seed != -1) {
+        m_seed = m_config.random_seed;
         std::srand(static_cast<unsigned>(m_seed));
     } else {
         m_seed = -1;
     }
     LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
-                  modeName(config.display), modeName(config.clock), modeName(config.audio),
-                  config.window_horizontal_chars, config.window_vertical_chars, config.frame_time);
-    return startManagers();
+                  modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
+                  m_config.window_horizontal_chars, m_config.window_vertical_chars,
+                  m_config.frame_time);
+    if (startManagers() != 0) {
+        return -1;
+    }
+    if (m_p_replay) {
+        m_p_replay->startUpDone(m_seed);
+    }
+    return 0;
 }
 
 int GameManager::startManagers() {
@@ -136,6 +154,9 @@ void GameManager::stopManagers() {
 void GameManager::shutDown() {
     setGameOver(true);
     stopManagers();
+    if (m_p_replay) {
+        m_p_replay->finish(m_step_count);
+    }
     if (LM().isStarted()) {
         const std::string pacing = m_p_time->summary();
         if (!pacing.empty()) {
@@ -166,6 +187,9 @@ void GameManager::step() {
     WM().draw();
     DM().endFrame(step);
     if (m_config.max_steps > 0 && step >= m_config.max_steps) {
+        setGameOver(true);
+    }
+    if (m_p_replay && m_p_replay->endsAfter(step)) {
         setGameOver(true);
     }
     m_p_time->endStep(static_cast<int64_t>(m_config.frame_time) * 1000);

@@ -1,6 +1,7 @@
 #include "df/InputManager.h"
 
 #include "EventRegistry.h"
+#include "Replay.h"
 #include "df/DisplayManager.h"
 #include "df/GameManager.h"
 #include "df/LogManager.h"
@@ -37,6 +38,9 @@ int InputManager::startUp(const Configuration& config) {
         LM().writeLog("INPUT: %s", error.c_str());
         return -1;
     }
+    if (ReplaySession* p_replay = GM().getReplay()) {
+        m_p_source = p_replay->wrapInput(std::move(m_p_source));
+    }
     setStarted(true);
     return 0;
 }
@@ -68,6 +72,9 @@ void InputManager::getInput() {
             }
         }
         m_pushed.erase(m_pushed.begin());
+    }
+    if (ReplaySession* p_replay = GM().getReplay()) {
+        p_replay->onInput(step, batch);
     }
     if (batch.close_requested) {
         GM().setGameOver(true);

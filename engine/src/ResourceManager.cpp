@@ -1,8 +1,10 @@
 #include "df/ResourceManager.h"
 
+#include "Replay.h"
 #include "SpriteParser.h"
 #include "TextFile.h"
 #include "WavInfo.h"
+#include "df/GameManager.h"
 #include "df/LogManager.h"
 #include "df/Music.h"
 #include "df/Sprite.h"
@@ -91,6 +93,9 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
     }
     std::unique_ptr<MusicStream> stream =
         isAudioSimulated() ? makeSimulatedMusicStream() : makeSfmlMusicStream();
+    if (ReplaySession* p_replay = GM().getReplay()) {
+        stream = p_replay->wrapMusic(std::move(stream));
+    }
     if (!stream->open(filename, error)) {
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;

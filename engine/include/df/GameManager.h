@@ -12,6 +12,7 @@ namespace df {
 
 class EventRegistry;
 class Object;
+class ReplaySession;
 class TimeSource;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
@@ -51,6 +52,10 @@ public:
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
+    /// The replay recorded or played in this run (replay_record, replay_play), or null; for the
+    /// engine's managers.
+    [[nodiscard]] ReplaySession* getReplay() const { return m_p_replay.get(); }
+
     /// Interest lists for STEP_EVENT; for Object.
     int registerInterest(Object* p_o, const std::string& event_type);
     int unregisterInterest(Object* p_o, const std::string& event_type);
@@ -63,6 +68,7 @@ private:
     Configuration m_config;
     std::unique_ptr<TimeSource> m_p_time;
     std::unique_ptr<EventRegistry> m_p_interests;
+    std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_start_time = 0;
     int64_t m_seed = -1;
     std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens

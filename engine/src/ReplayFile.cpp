@@ -1,0 +1,548 @@
+#include "ReplayFile.h"
+
+#include "InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace df {
+
+namespace {
+
+constexpr std::size_t MAX_QUOTED_BYTES = 40;
+constexpr int MAX_CHARS = 1000;       // as the configuration allows
+constexpr int MAX_FRAME_TIME = 1000;  // as the configuration allows
+// Clock values stay well inside 64 bits, so that predicting the next step cannot overflow.
+constexpr int64_t MAX_CLOCK = int64_t{1} << 61;
+
+constexpr std::array<std::pair<std::string_view, sf::SoundSource::Status>, 3> STATUS_NAMES{{
+    {"playing", sf::SoundSource::Playing},
+    {"paused", sf::SoundSource::Paused},
+    {"stopped", sf::SoundSource::Stopped},
+}};
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+/// Takes the next field off the front of rest; empty when none is left.
+std::string_view takeField(std::string_view& rest) {
+    std::size_t start = 0;
+    while (start < rest.size() && isSeparator(rest[start])) {
+        ++start;
+    }
+    std::size_t end = start;
+    while (end < rest.size() && !isSeparator(rest[end])) {
+        ++end;
+    }
+    const std::string_view field = rest.substr(start, end - start);
+    rest.remove_prefix(end);
+    return field;
+}
+
+/// The text in quotes for a message, cut short (at a character boundary) when it is long.
+std::string quoted(std::string_view s) {
+    if (s.size() <= MAX_QUOTED_BYTES) {
+        return "'" + std::string(s) + "'";
+    }
+    std::size_t cut = MAX_QUOTED_BYTES;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
+        --cut;
+    }
+    return "'" + std::string(s.substr(0, cut)) + "...'";
+}
+
+/// Plain decimal digits with an optional leading '-'; overflow is refused.
+std::optional<int64_t> parseInteger(std::string_view s) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) {
+        s.remove_prefix(1);
+    }
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    // Accumulate downwards so that the most negative value fits too.
+    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        const int digit = c - '0';
+        if (value < (lowest + digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 - digit;
+    }
+    if (!negative) {
+        if (value == lowest) {
+            return std::nullopt;
+        }
+        value = -value;
+    }
+    return value;
+}
+
+/// A whole number from low to high, no sign.
+std::optional<int64_t> parseWhole(std::string_view s, int64_t low, int64_t high) {
+    if (s.empty() || s.front() == '-') {
+        return std::nullopt;
+    }
+    const std::optional<int64_t> value = parseInteger(s);
+    if (!value || *value < low || *value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string statusName(sf::SoundSource::Status status) {
+    for (const auto& [name, value] : STATUS_NAMES) {
+        if (value == status) {
+            return std::string(name);
+        }
+    }
+    return "stopped";
+}
+
+/// Reads a replay line by line. Every check returns the message of the first problem.
+class ReplayParser {
+public:
+    explicit ReplayParser(Replay& out) : m_out(out) {}
+
+    /// The problem with the line, or nothing.
+    std::optional<std::string> line(std::string_view text) {
+        std::string_view rest = text.substr(0, text.find('#'));
+        std::string_view probe = rest;
+        const std::string_view first = takeField(probe);
+        if (first.empty()) {
+            return std::nullopt;  // blank or comment only
+        }
+        if (m_ended) {
+            return "line after the end of the replay";
+        }
+        if (!m_have_version) {
+            return versionLine(rest);
+        }
+        if ((first.front() >= '0' && first.front() <= '9') || first.front() == '-') {
+            if (auto missing = missingHeaderField()) {
+                return "the first step comes before the header's " + *missing + " line";
+            }
+            return stepLine(text, rest);
+        }
+        if (m_in_steps) {
+            return "unknown line " + quoted(first) + " after the first step (a step line " +
+                   "starts with its step number)";
+        }
+        return headerLine(rest);
+    }
+
+    /// The problem with the file as a whole, once every line has been read.
+    std::optional<std::string> finish() {
+        if (!m_have_version) {
+            return "not a replay: the file is empty";
+        }
+        if (auto missing = missingHeaderField()) {
+            return "the file ends before the header's " + *missing + " line";
+        }
+        if (!m_ended) {
+            // The recording stopped without shutting down: it had finished the step of its last
+            // clock line and was in the next one.
+            int steps = m_out.clock.empty() ? 1 : m_out.clock.rbegin()->first + 2;
+            steps = std::max(steps, m_last_step + 1);
+            m_out.steps = steps;
+        }
+        m_out.finished = m_ended;
+        return std::nullopt;
+    }
+
+    void setLine(int n) { m_line = n; }
+
+private:
+    std::optional<std::string> versionLine(std::string_view rest) {
+        const std::string_view magic = takeField(rest);
+        if (magic != REPLAY_MAGIC) {
+            return "not a replay: the first line must be '" + std::string(REPLAY_MAGIC) + " " +
+                   std::to_string(REPLAY_VERSION) + "', not " + quoted(magic);
+        }
+        const std::string_view version_field = takeField(rest);
+        const std::optional<int64_t> version =
+            parseWhole(version_field, 0, std::numeric_limits<int32_t>::max());
+        if (!version) {
+            return "the version must be a whole number, not " + quoted(version_field);
+        }
+        if (*version != REPLAY_VERSION) {
+            return "replay format version " + std::to_string(*version) +
+                   " is not supported (this engine reads version " +
+                   std::to_string(REPLAY_VERSION) + ")";
+        }
+        if (auto extra = noMore(rest)) {
+            return extra;
+        }
+        m_have_version = true;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> headerLine(std::string_view rest) {
+        const std::string_view key = takeField(rest);
+        const auto once = [&](bool& seen) -> std::optional<std::string> {
+            if (seen) {
+                return std::string(key) + " is given twice";
+            }
+            seen = true;
+            return std::nullopt;
+        };
+        if (key == "frame_time") {
+            if (auto twice = once(m_have_frame_time)) {
+                return twice;
+            }
+            const std::string_view v = takeField(rest);
+            const auto ms = parseWhole(v, 1, MAX_FRAME_TIME);
+            if (!ms) {
+                return "frame_time must be a whole number from 1 to " +
+                       std::to_string(MAX_FRAME_TIME) + ", not " + quoted(v);
+            }
+            m_out.frame_time = static_cast<int>(*ms);
+            m_out.frame_time_line = m_line;
+            return noMore(rest);
+        }
+        if (key == "window_chars") {
+            if (auto twice = once(m_have_size)) {
+                return twice;
+            }
+            const std::string_view h = takeField(rest);
+            const std::string_view v = takeField(rest);
+            const auto ch = parseWhole(h, 1, MAX_CHARS);
+            const auto cv = parseWhole(v, 1, MAX_CHARS);
+            if (!ch || !cv) {
+                return "window_chars must be two whole numbers from 1 to " +
+                       std::to_string(MAX_CHARS) + " (columns and rows), not " +
+                       quoted(std::string(h) + (v.empty() ? "" : " ") + std::string(v));
+            }
+            m_out.chars_h = static_cast<int>(*ch);
+            m_out.chars_v = static_cast<int>(*cv);
+            m_out.size_line = m_line;
+            return noMore(rest);
+        }
+        if (key == "seed") {
+            if (auto twice = once(m_have_seed)) {
+                return twice;
+            }
+            const std::string_view v = takeField(rest);
+            const auto seed = parseInteger(v);
+            if (!seed || *seed == 0 || *seed == -1) {
+                return "seed must be a whole number that fits in 64 bits, other than 0 and -1, "
+                       "not " +
+                       quoted(v);
+            }
+            m_out.seed = *seed;
+            return noMore(rest);
+        }
+        if (key == "start") {
+            if (auto twice = once(m_have_start)) {
+                return twice;
+            }
+            const std::string_view v = takeField(rest);
+            const auto start = parseInteger(v);
+            if (!start || *start < -MAX_CLOCK || *start > MAX_CLOCK) {
+                return "start must be a clock reading in microseconds, not " + quoted(v);
+            }
+            m_out.start = *start;
+            m_anchor_value = *start;
+            return noMore(rest);
+        }
+        return "unknown header line " + quoted(key) +
+               " (expected frame_time, window_chars, seed or start)";
+    }
+
+    [[nodiscard]] std::optional<std::string> missingHeaderField() const {
+        if (!m_have_frame_time) {
+            return "frame_time";
+        }
+        if (!m_have_size) {
+            return "window_chars";
+        }
+        if (!m_have_seed) {
+            return "seed";
+        }
+        if (!m_have_start) {
+            return "start";
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> stepLine(std::string_view text, std::string_view rest) {
+        m_in_steps = true;
+        const std::string_view step_field = takeField(rest);
+        const auto step = parseWhole(step_field, 0, std::numeric_limits<int32_t>::max());
+        if (!step) {
+            return "step must be a whole number from 0 to " +
+                   std::to_string(std::numeric_limits<int32_t>::max()) + ", not " +
+                   quoted(step_field);
+        }
+        const int s = static_cast<int>(*step);
+        if (s < m_last_step) {
+            return "step goes backwards (" + std::to_string(s) + " after " +
+                   std::to_string(m_last_step) + ")";
+        }
+        m_last_step = s;
+        const std::string_view verb = takeField(rest);
+        if (verb == "press" || verb == "release" || verb == "close") {
+            return inputLine(text, s);
+        }
+        if (verb == "focus-lost") {
+            m_out.inputs.push_back({s, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
+            return noMore(rest);
+        }
+        if (verb == "clock") {
+            return clockLine(s, rest);
+        }
+        if (verb == "music") {
+            return musicLine(s, rest);
+        }
+        if (verb == "end") {
+            m_ended = true;
+            m_out.steps = s;
+            return noMore(rest);
+        }
+        if (verb.empty()) {
+            return std::string("missing action after the step");
+        }
+        return "unknown action " + quoted(verb) +
+               " (expected press, release, close, focus-lost, clock, music or end)";
+    }
+
+    /// Key and close lines are input-script lines, read by the input script's own parser.
+    std::optional<std::string> inputLine(std::string_view text, int step) {
+        std::vector<ScriptedEvent> events;
+        Diagnostic problem;
+        if (!parseInputScript(text, events, problem)) {
+            return problem.message;
+        }
+        const ScriptedEvent& e = events.front();
+        ReplayInput input{step, ReplayInput::Kind::CLOSE, e.key};
+        if (e.kind == ScriptedEvent::Kind::PRESS) {
+            input.kind = ReplayInput::Kind::PRESS;
+        } else if (e.kind == ScriptedEvent::Kind::RELEASE) {
+            input.kind = ReplayInput::Kind::RELEASE;
+        }
+        m_out.inputs.push_back(input);
+        return std::nullopt;
+    }
+
+    std::optional<std::string> clockLine(int step, std::string_view rest) {
+        if (m_out.clock.count(step) != 0 || step == m_blank_clock_step) {
+            return "step " + std::to_string(step) + " has a second clock line";
+        }
+        // Steps between the last listed one and this one read their predicted times throughout.
+        const int64_t frame_us = static_cast<int64_t>(m_out.frame_time) * 1000;
+        int64_t value = m_anchor_value + static_cast<int64_t>(step - m_anchor_step) * frame_us;
+        std::vector<int64_t> readings;
+        for (std::string_view field = takeField(rest); !field.empty(); field = takeField(rest)) {
+            const std::optional<int64_t> delta = parseInteger(field);
+            if (!delta || *delta < -MAX_CLOCK || *delta > MAX_CLOCK) {
+                return "a clock reading must be a whole number of microseconds, not " +
+                       quoted(field);
+            }
+            value += *delta;
+            if (value < -MAX_CLOCK || value > MAX_CLOCK) {
+                return "clock reading " + quoted(field) + " is out of range";
+            }
+            readings.push_back(value);
+        }
+        m_anchor_step = step;
+        if (readings.empty()) {
+            // Every reading of the step was the predicted one.
+            m_anchor_value = value;
+            m_blank_clock_step = step;
+            return std::nullopt;
+        }
+        m_anchor_value = readings.front();
+        m_out.clock.emplace(step, std::move(readings));
+        return std::nullopt;
+    }
+
+    std::optional<std::string> musicLine(int step, std::string_view rest) {
+        const std::string_view id_field = takeField(rest);
+        const auto id = parseWhole(id_field, 0, std::numeric_limits<int32_t>::max());
+        if (!id) {
+            return "a music stream number must be a whole number, not " + quoted(id_field);
+        }
+        const auto n = static_cast<std::size_t>(*id);
+        const std::string_view what = takeField(rest);
+        if (what == "open" || what == "failed") {
+            if (n != m_out.musics.size()) {
+                return "music " + std::to_string(n) + " is opened out of order (the next stream " +
+                       "is " + std::to_string(m_out.musics.size()) + ")";
+            }
+            ReplayMusic music;
+            music.opened = what == "open";
+            if (music.opened) {
+                const std::string_view v = takeField(rest);
+                const auto length = parseWhole(v, 0, MAX_CLOCK);
+                if (!length) {
+                    return "a music length must be a whole number of microseconds, not " +
+                           quoted(v);
+                }
+                music.length = *length;
+            }
+            m_out.musics.push_back(std::move(music));
+            return noMore(rest);
+        }
+        if (n >= m_out.musics.size() || !m_out.musics[n].opened) {
+            return "music " + std::to_string(n) + " was not opened";
+        }
+        ReplayMusic& music = m_out.musics[n];
+        if (what == "offset") {
+            const std::string_view v = takeField(rest);
+            const auto offset = parseWhole(v, 0, MAX_CLOCK);
+            if (!offset) {
+                return "a playing offset must be a whole number of microseconds, not " + quoted(v);
+            }
+            music.offsets[step].push_back(*offset);
+            return noMore(rest);
+        }
+        for (const auto& [name, status] : STATUS_NAMES) {
+            if (what != name) {
+                continue;
+            }
+            const std::string_view q = takeField(rest);
+            const auto query = parseWhole(q, 0, std::numeric_limits<int32_t>::max());
+            if (!query) {
+                return "the status query's number must be a whole number, not " + quoted(q);
+            }
+            const ReplayStatusChange change{step, static_cast<int>(*query), status};
+            if (!music.changes.empty() && music.changes.back().step == step &&
+                music.changes.back().query >= change.query) {
+                return "status query " + std::to_string(change.query) + " of music " +
+                       std::to_string(n) + " comes after query " +
+                       std::to_string(music.changes.back().query) + " of the same step";
+            }
+            music.changes.push_back(change);
+            return noMore(rest);
+        }
+        return "unknown music line " + quoted(what) +
+               " (expected open, failed, playing, paused, stopped or offset)";
+    }
+
+    static std::optional<std::string> noMore(std::string_view rest) {
+        const std::string_view extra = takeField(rest);
+        if (!extra.empty()) {
+            return "unexpected " + quoted(extra) + " at the end of the line";
+        }
+        return std::nullopt;
+    }
+
+    Replay& m_out;
+    int m_line = 0;
+    bool m_have_version = false;
+    bool m_have_frame_time = false;
+    bool m_have_size = false;
+    bool m_have_seed = false;
+    bool m_have_start = false;
+    bool m_in_steps = false;
+    bool m_ended = false;
+    int m_last_step = 0;
+    int m_anchor_step = 0;        // the last step whose first reading is known
+    int64_t m_anchor_value = 0;   // that reading
+    int m_blank_clock_step = -1;  // the last step whose clock line listed nothing
+};
+
+}  // namespace
+
+bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error) {
+    Replay parsed;
+    ReplayParser parser(parsed);
+    int line_number = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t newline = text.find('\n', pos);
+        ++line_number;
+        parser.setLine(line_number);
+        if (newline == std::string_view::npos) {
+            // The recorder ends every line: a last line without its end was cut off.
+            error = {line_number,
+                     "the last line is cut short (no end of line): the file is "
+                     "truncated"};
+            return false;
+        }
+        const std::string_view line = text.substr(pos, newline - pos);
+        pos = newline + 1;
+        if (auto problem = parser.line(line)) {
+            error = {line_number, std::move(*problem)};
+            return false;
+        }
+    }
+    if (auto problem = parser.finish()) {
+        error = {std::max(line_number, 1), std::move(*problem)};
+        return false;
+    }
+    replay = std::move(parsed);
+    return true;
+}
+
+std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed, int64_t start) {
+    return std::string(REPLAY_MAGIC) + " " + std::to_string(REPLAY_VERSION) + "\n" +
+           "# A df replay: play it with replay_play = <this file> in df-config.txt.\n" +
+           "frame_time " + std::to_string(frame_time) + "\n" + "window_chars " +
+           std::to_string(chars_h) + " " + std::to_string(chars_v) + "\n" + "seed " +
+           std::to_string(seed) + "\n" + "start " + std::to_string(start) + "\n";
+}
+
+std::string replayClockLine(int step, int64_t predicted, const std::vector<int64_t>& readings) {
+    std::vector<int64_t> deltas;
+    deltas.reserve(readings.size());
+    int64_t previous = predicted;
+    for (const int64_t r : readings) {
+        deltas.push_back(r - previous);
+        previous = r;
+    }
+    while (!deltas.empty() && deltas.back() == 0) {
+        deltas.pop_back();
+    }
+    std::string line = std::to_string(step) + " clock";
+    for (const int64_t d : deltas) {
+        line += " " + std::to_string(d);
+    }
+    line += "\n";
+    return line;
+}
+
+std::string replayInputLine(const ReplayInput& input) {
+    std::string line = std::to_string(input.step);
+    switch (input.kind) {
+        case ReplayInput::Kind::PRESS:
+            line += " press " + std::string(Keyboard::keyName(input.key));
+            break;
+        case ReplayInput::Kind::RELEASE:
+            line += " release " + std::string(Keyboard::keyName(input.key));
+            break;
+        case ReplayInput::Kind::CLOSE:
+            line += " close";
+            break;
+        case ReplayInput::Kind::FOCUS_LOST:
+            line += " focus-lost";
+            break;
+    }
+    line += "\n";
+    return line;
+}
+
+std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length) {
+    return std::to_string(step) + " music " + std::to_string(id) +
+           (opened ? " open " + std::to_string(length) : std::string(" failed")) + "\n";
+}
+
+std::string replayMusicStatusLine(int id, const ReplayStatusChange& change) {
+    return std::to_string(change.step) + " music " + std::to_string(id) + " " +
+           statusName(change.status) + " " + std::to_string(change.query) + "\n";
+}
+
+std::string replayMusicOffsetLine(int step, int id, int64_t offset) {
+    return std::to_string(step) + " music " + std::to_string(id) + " offset " +
+           std::to_string(offset) + "\n";
+}
+
+std::string replayEndLine(int steps) { return std::to_string(steps) + " end\n"; }
+
+}  // namespace df

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "df/Configuration.h"
+#include "df/Keyboard.h"
+
+#include <SFML/Audio/SoundSource.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace df {
+
+/// The first word of a replay file; the format's version follows it on the same line.
+inline constexpr std::string_view REPLAY_MAGIC = "df-replay";
+/// The replay format this engine writes and reads.
+inline constexpr int REPLAY_VERSION = 1;
+/// Largest replay file read, in bytes.
+inline constexpr std::size_t MAX_REPLAY_BYTES = 256U * 1024U * 1024U;
+
+/// One input line of a replay: what the input manager applied in a step.
+struct ReplayInput {
+    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST };
+    int step = 0;
+    Kind kind = Kind::PRESS;
+    Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+};
+
+/// A status a music stream reported that its own commands did not imply, such as a song's end.
+struct ReplayStatusChange {
+    int step = 0;
+    int query = 0;  ///< 0-based index of the stream's status query within the step
+    sf::SoundSource::Status status = sf::SoundSource::Stopped;
+};
+
+/// What a replay holds about one music stream; streams are numbered in the order they were made.
+struct ReplayMusic {
+    bool opened = false;                          ///< false: the recorded run failed to open it
+    int64_t length = 0;                           ///< microseconds, as the recorded stream said
+    std::vector<ReplayStatusChange> changes;      ///< in the order they were seen
+    std::map<int, std::vector<int64_t>> offsets;  ///< per step, the playing offsets read, in order
+};
+
+/// A parsed replay file.
+struct Replay {
+    int frame_time = 0;  ///< milliseconds per step
+    int chars_h = 0;
+    int chars_v = 0;
+    int64_t seed = 0;         ///< the seed given to srand
+    int64_t start = 0;        ///< the clock's first reading, microseconds
+    int frame_time_line = 0;  ///< where frame_time was given, for messages
+    int size_line = 0;        ///< where window_chars was given, for messages
+    /// Per step, every clock reading of that step, absolute and in order; never empty. A step
+    /// that is not listed reads its predicted time throughout (see predictedStart).
+    std::map<int, std::vector<int64_t>> clock;
+    std::vector<ReplayInput> inputs;  ///< in step order
+    std::vector<ReplayMusic> musics;  ///< by stream number
+    int steps = 0;          ///< steps to play: the recorded end, or one past the last clock line
+    bool finished = false;  ///< the file has its end line (the recorded run shut down)
+};
+
+/// The clock's predicted first reading of the step after one whose first reading was first (the
+/// predicted one when the step read nothing): one frame later. Readings are written as
+/// differences from this, so a virtual clock's steps carry no numbers at all.
+[[nodiscard]] inline int64_t nextPredictedStart(int64_t first, int frame_time) {
+    return first + static_cast<int64_t>(frame_time) * 1000;
+}
+
+/// Numbers a stream's queries within each step, from 0: what a music line's query number counts.
+struct ReplayQueryCounter {
+    int step = -1;
+    int count = 0;
+    /// The number of this query, made in step s.
+    int next(int s) {
+        if (s != step) {
+            step = s;
+            count = 0;
+        }
+        return count++;
+    }
+};
+
+/// The status a stream's own commands imply: play makes it playing, pause pauses a playing one,
+/// stop stops it. A replay records only where a stream reported something else.
+struct ReplayStatusModel {
+    sf::SoundSource::Status status = sf::SoundSource::Stopped;
+    void play() { status = sf::SoundSource::Playing; }
+    void pause() {
+        if (status == sf::SoundSource::Playing) {
+            status = sf::SoundSource::Paused;
+        }
+    }
+    void stop() { status = sf::SoundSource::Stopped; }
+};
+
+/// Parses replay text. Returns false with the first problem (its line, from 1) and replay
+/// untouched.
+bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
+
+// Writing: each function returns one whole line, newline included.
+
+/// The header: the version line, a comment, frame_time, window_chars, seed and start.
+[[nodiscard]] std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
+                                       int64_t start);
+/// "<step> clock d1 d2 ...": the first reading as a difference from predicted, each further one
+/// from the one before, trailing zeros left out (a reading past the listed ones repeats the last).
+[[nodiscard]] std::string replayClockLine(int step, int64_t predicted,
+                                          const std::vector<int64_t>& readings);
+/// An input-script line ("<step> press <key>", "<step> release <key>", "<step> close") or
+/// "<step> focus-lost".
+[[nodiscard]] std::string replayInputLine(const ReplayInput& input);
+/// "<step> music <id> open <length>", or "<step> music <id> failed" when opened is false.
+[[nodiscard]] std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length);
+/// "<step> music <id> <playing|paused|stopped> <query>".
+[[nodiscard]] std::string replayMusicStatusLine(int id, const ReplayStatusChange& change);
+/// "<step> music <id> offset <microseconds>".
+[[nodiscard]] std::string replayMusicOffsetLine(int step, int id, int64_t offset);
+/// "<steps> end": the run shut down after that many steps.
+[[nodiscard]] std::string replayEndLine(int steps);
+
+}  // namespace df

@@ -1,0 +1,340 @@
+#include "ReplayRecorder.h"
+
+#include "ReplayFile.h"
+#include "df/GameManager.h"
+#include "df/LogManager.h"
+#include "platform/InputSource.h"
+#include "platform/MusicStream.h"
+#include "platform/TimeSource.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+namespace df {
+
+namespace {
+
+/// A file written with one system call per line, so that a crash never leaves half a line.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile() { close(); }
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+    OutputFile(OutputFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OutputFile& operator=(OutputFile&&) = delete;
+
+    /// Creates or truncates path. Returns false with the reason in error.
+    bool open(const std::string& path, std::string& error) {
+        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    /// Writes all of text. Returns false with the reason in error.
+    bool write(const std::string& text, std::string& error) {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                error = std::strerror(errno);
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    void close() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+/// What the recorder's wrappers share: the file, and the clock readings of the step under way.
+class Recording {
+public:
+    Recording(OutputFile file, const Configuration& config, std::vector<std::string> notes)
+        : m_file(std::move(file)),
+          m_path(config.replay_record),
+          m_frame_time(config.frame_time),
+          m_chars_h(config.window_horizontal_chars),
+          m_chars_v(config.window_vertical_chars),
+          m_notes(std::move(notes)),
+          m_main(std::this_thread::get_id()) {}
+
+    /// Every reading of the clock passes through here and is returned unchanged.
+    int64_t reading(int64_t value) {
+        if (!m_have_start) {
+            // The engine's first reading is its start-up time, which the log counts from.
+            m_start = value;
+            m_have_start = true;
+        } else if (m_active && m_muted == 0 && std::this_thread::get_id() == m_main) {
+            m_readings.push_back(value);
+        }
+        return value;
+    }
+
+    void endStep() {
+        if (!m_active) {
+            return;
+        }
+        const std::vector<int64_t> readings = std::move(m_readings);
+        m_readings.clear();
+        write(replayClockLine(m_step, m_predicted, readings));
+        m_predicted =
+            nextPredictedStart(readings.empty() ? m_predicted : readings.front(), m_frame_time);
+        ++m_step;
+    }
+
+    void startUpDone(int64_t seed) {
+        for (const std::string& note : m_notes) {
+            LM().writeMessage(note);
+        }
+        LM().writeLog("REPLAY: recording to %s", m_path.c_str());
+        m_active = true;
+        m_step = 0;
+        m_predicted = m_start;
+        write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start));
+    }
+
+    void input(int step, const InputBatch& batch) {
+        if (!m_active) {
+            return;
+        }
+        // One write for the step's input, in the order the input manager applies it.
+        std::string lines;
+        if (batch.focus_lost) {
+            lines +=
+                replayInputLine({step, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
+        }
+        for (const KeyTransition& t : batch.transitions) {
+            if (t.key < 0 || t.key >= Keyboard::KEY_COUNT) {
+                continue;  // the input manager ignores these too
+            }
+            const auto kind =
+                t.action == KEY_PRESSED ? ReplayInput::Kind::PRESS : ReplayInput::Kind::RELEASE;
+            lines += replayInputLine({step, kind, t.key});
+        }
+        if (batch.close_requested) {
+            lines += replayInputLine({step, ReplayInput::Kind::CLOSE, Keyboard::UNDEFINED_KEY});
+        }
+        if (!lines.empty()) {
+            write(lines);
+        }
+    }
+
+    void finish(int steps) {
+        if (!m_active) {
+            return;
+        }
+        write(replayClockLine(m_step, m_predicted, m_readings) + replayEndLine(steps));
+        m_active = false;
+        m_file.close();
+    }
+
+    /// Writes text when recording; a failed write stops the recording, with one log line.
+    void write(const std::string& text) {
+        if (!m_active) {
+            return;
+        }
+        std::string error;
+        if (!m_file.write(text, error)) {
+            m_active = false;
+            m_file.close();
+            LM().writeLog("REPLAY: cannot write %s: %s; the recording stops here", m_path.c_str(),
+                          error.c_str());
+        }
+    }
+
+    [[nodiscard]] int newMusicId() { return m_next_music_id++; }
+
+    /// Readings made while muted belong to a music stream's own workings, not to the game.
+    void mute() { ++m_muted; }
+    void unmute() { --m_muted; }
+
+private:
+    OutputFile m_file;
+    std::string m_path;
+    int m_frame_time;
+    int m_chars_h;
+    int m_chars_v;
+    std::vector<std::string> m_notes;
+    std::thread::id m_main;
+    bool m_have_start = false;
+    int64_t m_start = 0;
+    bool m_active = false;  // from the end of start-up to the start of shut-down
+    int m_step = 0;
+    int64_t m_predicted = 0;
+    std::vector<int64_t> m_readings;
+    int m_muted = 0;
+    int m_next_music_id = 0;
+};
+
+/// Mutes a recording for the length of a scope.
+class Muted {
+public:
+    explicit Muted(Recording& r) : m_r(r) { m_r.mute(); }
+    ~Muted() { m_r.unmute(); }
+    Muted(const Muted&) = delete;
+    Muted& operator=(const Muted&) = delete;
+    Muted(Muted&&) = delete;
+    Muted& operator=(Muted&&) = delete;
+
+private:
+    Recording& m_r;
+};
+
+/// The run's clock, with every reading recorded.
+class RecordingClock final : public TimeSource {
+public:
+    RecordingClock(std::unique_ptr<TimeSource> inner, std::shared_ptr<Recording> recording)
+        : m_p_inner(std::move(inner)), m_p_recording(std::move(recording)) {}
+
+    int64_t now() override { return m_p_recording->reading(m_p_inner->now()); }
+    void beginStep() override { m_p_inner->beginStep(); }
+    void endStep(int64_t frame_us) override {
+        // Written before the pacing sleep, which absorbs the time it takes.
+        m_p_recording->endStep();
+        m_p_inner->endStep(frame_us);
+    }
+    [[nodiscard]] std::string summary() const override { return m_p_inner->summary(); }
+
+private:
+    std::unique_ptr<TimeSource> m_p_inner;
+    std::shared_ptr<Recording> m_p_recording;
+};
+
+/// A music stream whose statuses are recorded where they differ from what its commands imply,
+/// and whose playing offsets are recorded as read.
+class RecordingMusic final : public MusicStream {
+public:
+    RecordingMusic(std::unique_ptr<MusicStream> inner, std::shared_ptr<Recording> recording)
+        : m_p_inner(std::move(inner)),
+          m_p_recording(std::move(recording)),
+          m_id(m_p_recording->newMusicId()) {}
+
+    bool open(const std::string& path, std::string& error) override {
+        bool opened = false;
+        int64_t length = 0;
+        {
+            const Muted muted(*m_p_recording);
+            opened = m_p_inner->open(path, error);
+            length = opened ? m_p_inner->duration() : 0;
+        }
+        m_p_recording->write(replayMusicOpenLine(GM().getStepCount(), m_id, opened, length));
+        return opened;
+    }
+
+    void play() override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->play();
+        m_model.play();
+    }
+    void pause() override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->pause();
+        m_model.pause();
+    }
+    void stop() override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->stop();
+        m_model.stop();
+    }
+    void setLoop(bool loop) override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->setLoop(loop);
+    }
+
+    [[nodiscard]] sf::SoundSource::Status status() const override {
+        sf::SoundSource::Status actual = sf::SoundSource::Stopped;
+        {
+            const Muted muted(*m_p_recording);
+            actual = m_p_inner->status();
+        }
+        const int step = GM().getStepCount();
+        const int query = m_queries.next(step);
+        if (actual != m_model.status) {
+            m_p_recording->write(replayMusicStatusLine(m_id, {step, query, actual}));
+            m_model.status = actual;
+        }
+        return actual;
+    }
+
+    [[nodiscard]] int64_t duration() const override {
+        const Muted muted(*m_p_recording);
+        return m_p_inner->duration();
+    }
+
+    [[nodiscard]] int64_t position() const override {
+        int64_t offset = 0;
+        {
+            const Muted muted(*m_p_recording);
+            offset = m_p_inner->position();
+        }
+        m_p_recording->write(replayMusicOffsetLine(GM().getStepCount(), m_id, offset));
+        return offset;
+    }
+
+private:
+    std::unique_ptr<MusicStream> m_p_inner;
+    std::shared_ptr<Recording> m_p_recording;
+    int m_id;
+    mutable ReplayStatusModel m_model;
+    mutable ReplayQueryCounter m_queries;
+};
+
+class ReplayRecorder final : public ReplaySession {
+public:
+    explicit ReplayRecorder(std::shared_ptr<Recording> recording)
+        : m_p_recording(std::move(recording)) {}
+
+    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> time) override {
+        return std::make_unique<RecordingClock>(std::move(time), m_p_recording);
+    }
+    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> input) override {
+        return input;  // recorded after the pushed events are merged in, in onInput
+    }
+    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
+        return std::make_unique<RecordingMusic>(std::move(stream), m_p_recording);
+    }
+    void onInput(int step, const InputBatch& batch) override { m_p_recording->input(step, batch); }
+    void startUpDone(int64_t seed) override { m_p_recording->startUpDone(seed); }
+    [[nodiscard]] bool endsAfter(int /*step*/) const override { return false; }
+    void finish(int steps) override { m_p_recording->finish(steps); }
+
+private:
+    std::shared_ptr<Recording> m_p_recording;
+};
+
+}  // namespace
+
+std::unique_ptr<ReplaySession> makeReplayRecorder(const Configuration& config,
+                                                  std::vector<std::string> notes,
+                                                  std::string& error) {
+    OutputFile file;
+    std::string why;
+    if (!file.open(config.replay_record, why)) {
+        error = config.replay_record + ": cannot write the replay: " + why;
+        return nullptr;
+    }
+    return std::make_unique<ReplayRecorder>(
+        std::make_shared<Recording>(std::move(file), config, std::move(notes)));
+}
+
+}  // namespace df

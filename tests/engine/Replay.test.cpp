@@ -1,0 +1,607 @@
+#include "ReplayFile.h"
+#include "TestSupport.h"
+#include "df/Clock.h"
+#include "df/EventKeyboard.h"
+#include "df/EventStep.h"
+#include "df/GameManager.h"
+#include "df/InputManager.h"
+#include "df/LogManager.h"
+#include "df/Music.h"
+#include "df/Object.h"
+#include "df/ResourceManager.h"
+#include "df/WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Status = sf::SoundSource::Status;
+
+/// A valid header of five lines: 33 ms steps, 80 × 24 cells, seed 7, start 0.
+const std::string HEADER = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 0\n";
+
+/// Everything a game could depend on, logged each step: the clock, the random generator, keys
+/// and when its song ends. It plays "song.wav" once through from its construction.
+class Listener : public df::Object {
+public:
+    Listener() {
+        setSolidness(df::SPECTRAL);
+        registerInterest(df::STEP_EVENT);
+        registerInterest(df::KEYBOARD_EVENT);
+        if (df::RM().loadMusic("song.wav", "song") == 0) {
+            m_p_music = df::RM().getMusic("song");
+            m_p_music->play(false);
+        }
+    }
+
+    int eventHandler(const df::Event* p_e) override {
+        if (p_e->getType() == df::STEP_EVENT) {
+            df::LM().writeLog("tick %lld rand %d", static_cast<long long>(m_clock.split()),
+                              std::rand() % 1000);
+            if (m_p_music != nullptr && !m_song_ended &&
+                m_p_music->getStatus() == Status::Stopped) {
+                m_song_ended = true;
+                df::LM().writeLog("song ended");
+            }
+            return 1;
+        }
+        if (p_e->getType() == df::KEYBOARD_EVENT) {
+            const auto* p_key = dynamic_cast<const df::EventKeyboard*>(p_e);
+            df::LM().writeLog("key %s %d",
+                              std::string(df::Keyboard::keyName(p_key->getKey())).c_str(),
+                              static_cast<int>(p_key->getKeyboardAction()));
+            if (p_key->getKey() == df::Keyboard::Q &&
+                p_key->getKeyboardAction() == df::KEY_PRESSED) {
+                df::GM().setGameOver(true);
+            }
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    df::Clock m_clock;
+    df::Music* m_p_music = nullptr;
+    bool m_song_ended = false;
+};
+
+/// Starts the engine with config, makes the listener, runs until game over and shuts down.
+/// before_run is called after the listener is made, before the first step.
+void runListener(const df::Configuration& config, const std::function<void()>& before_run = {}) {
+    ASSERT_EQ(df::GM().startUp(config), 0) << dftest::readFile(config.log_file);
+    df::LM().setFlush(true);
+    new Listener;
+    if (before_run) {
+        before_run();
+    }
+    df::GM().run();
+    df::GM().shutDown();
+}
+
+/// The engine's lines about the platform of a run, which a replay does not reproduce: start-up
+/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
+/// shut-down lines with the pacing summary.
+bool isPlatformLine(const std::string& message) {
+    static const std::vector<std::string> tags = {
+        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
+    for (const std::string& tag : tags) {
+        if (message.rfind(tag, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The log's other lines, whole (time, step and message), up to and including step last_step.
+std::vector<std::string> gameLines(const std::string& path, int last_step = INT32_MAX) {
+    std::vector<std::string> out;
+    std::istringstream in(dftest::readFile(path));
+    std::string line;
+    for (const dftest::LogLine& l : dftest::readLog(path)) {
+        std::getline(in, line);
+        if (l.step <= last_step && !isPlatformLine(l.message)) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+/// The message of the log's one "GAME: shut down after N steps" line.
+std::string shutDownLine(const std::string& path) {
+    std::string found;
+    for (const std::string& m : dftest::logMessages(path)) {
+        if (m.rfind("GAME: shut down", 0) == 0) {
+            EXPECT_TRUE(found.empty()) << "two shut-down lines in " << path;
+            found = m;
+        }
+    }
+    return found;
+}
+
+/// The lines of text.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+df::Configuration playConfig(const std::string& replay, const std::string& log) {
+    df::Configuration c = dftest::headlessConfig();
+    c.replay_play = replay;
+    c.log_file = log;
+    return c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording and playing real-clock runs.
+
+/// A scripted headless run on the real clock with 5 ms steps, recorded: keys from a script and
+/// from pushKey, a 60 ms song, the seed from the time, stopped by max_steps.
+class ReplayRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = std::make_unique<dftest::TempDir>();
+        dftest::writeWav("song.wav", 60, 1000);
+        dftest::writeFile("keys.txt",
+                          "3 press A\n3 press Left\n5 release A\n9 release Left\n14 press Space\n"
+                          "14 release Space\n");
+        df::Configuration c = dftest::headlessConfig();
+        c.clock = df::Configuration::ClockMode::REAL;
+        c.frame_time = 5;
+        c.random_seed = 0;
+        c.input_script = "keys.txt";
+        c.max_steps = 30;
+        c.replay_record = "run.replay";
+        c.log_file = "record.log";
+        runListener(c, [] { df::IM().pushKey(11, df::Keyboard::B, df::KEY_PRESSED); });
+    }
+    void TearDown() override { m_dir.reset(); }
+
+    static df::Configuration replayConfig() {
+        df::Configuration c = playConfig("run.replay", "replay.log");
+        c.frame_time = 5;
+        return c;
+    }
+
+    std::unique_ptr<dftest::TempDir> m_dir;
+};
+
+TEST_F(ReplayRoundTrip, ReproducesTheGameLinesWithTheirStepsAndTimes) {
+    const std::vector<std::string> recorded = gameLines("record.log");
+    // The premise: the clock was the real one, so the ticks are not whole steps.
+    bool uneven = false;
+    for (const dftest::LogLine& l : dftest::readLog("record.log")) {
+        if (l.message.rfind("tick ", 0) == 0 && std::atoll(l.message.c_str() + 5) % 5000 != 0) {
+            uneven = true;
+        }
+    }
+    ASSERT_TRUE(uneven) << "every tick was a whole number of steps: was the clock real?";
+    ASSERT_GE(recorded.size(), 31U * 1U + 8U) << dftest::readFile("record.log");
+
+    runListener(replayConfig());
+    EXPECT_EQ(gameLines("replay.log"), recorded) << dftest::readFile("run.replay");
+    EXPECT_EQ(shutDownLine("replay.log"), shutDownLine("record.log"));
+    EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
+}
+
+TEST_F(ReplayRoundTrip, RecordsTheSeedInForceAndPlaysWithIt) {
+    const std::vector<std::string> lines = linesOf(dftest::readFile("run.replay"));
+    ASSERT_GE(lines.size(), 6U);
+    EXPECT_EQ(lines[0], "df-replay 1");
+    int64_t recorded_seed = 0;
+    for (const std::string& l : lines) {
+        if (l.rfind("seed ", 0) == 0) {
+            recorded_seed = std::atoll(l.c_str() + 5);
+        }
+    }
+    EXPECT_GT(recorded_seed, 0) << "random_seed 0 seeds with the time, which is recorded";
+    ASSERT_EQ(df::GM().startUp(replayConfig()), 0);
+    EXPECT_EQ(df::GM().getSeed(), recorded_seed);
+    df::GM().shutDown();
+}
+
+TEST_F(ReplayRoundTrip, RecordsEveryStepAndTheEnd) {
+    std::vector<int> clock_steps;
+    std::string last;
+    for (const std::string& l : linesOf(dftest::readFile("run.replay"))) {
+        std::istringstream fields(l);
+        int step = -1;
+        std::string verb;
+        if (fields >> step >> verb && verb == "clock") {
+            clock_steps.push_back(step);
+        }
+        last = l;
+    }
+    std::vector<int> expected;
+    for (int s = 0; s <= 31; ++s) {
+        expected.push_back(s);  // 31 steps, then the shut-down's readings
+    }
+    EXPECT_EQ(clock_steps, expected);
+    EXPECT_EQ(last, "31 end");
+    // The pushed key is recorded with the scripted ones.
+    EXPECT_NE(dftest::readFile("run.replay").find("\n11 press B\n"), std::string::npos);
+}
+
+TEST_F(ReplayRoundTrip, StopsAtTheRecordedEndWithoutMaxSteps) {
+    df::Configuration c = replayConfig();
+    ASSERT_EQ(c.max_steps, 0);
+    runListener(c);
+    EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
+}
+
+TEST_F(ReplayRoundTrip, ARecordingCutShortPlaysUpToWhereItStopped) {
+    // As if the run had died in step 21: the file holds everything up to step 20's clock line.
+    std::string cut;
+    for (const std::string& l : linesOf(dftest::readFile("run.replay"))) {
+        std::istringstream fields(l);
+        int step = -1;
+        if (fields >> step && step > 20) {
+            break;
+        }
+        cut += l + "\n";
+    }
+    dftest::writeFile("cut.replay", cut);
+    df::Configuration c = replayConfig();
+    c.replay_play = "cut.replay";
+    runListener(c);
+    EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 22 steps");
+    EXPECT_EQ(gameLines("replay.log", 20), gameLines("record.log", 20));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The file the recorder writes.
+
+TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
+    const dftest::TempDir dir;
+    dftest::writeWav("song.wav", 100, 1000);  // 100 ms: stopped from step 4 on (132 ms)
+    dftest::writeFile("keys.txt", "1 press A\n2 release A\n");
+    df::Configuration c = dftest::headlessConfig();
+    c.input_script = "keys.txt";
+    c.replay_record = "v.replay";
+    ASSERT_EQ(df::GM().startUp(c), 0);
+    new Listener;
+    df::GM().step();
+    df::GM().step();
+    EXPECT_EQ(df::RM().getMusic("song")->getPlayingOffset(), 66000);
+    // Flushed as it goes: the steps so far are in the file before shut-down. The virtual clock
+    // reads its predicted time throughout, so its clock lines list nothing.
+    EXPECT_EQ(dftest::readFile("v.replay"),
+              "df-replay 1\n"
+              "# A df replay: play it with replay_play = <this file> in df-config.txt.\n"
+              "frame_time 33\nwindow_chars 80 24\nseed 1\nstart 0\n"
+              "0 music 0 open 100000\n"
+              "0 clock\n"
+              "1 press A\n"
+              "1 clock\n"
+              "2 music 0 offset 66000\n");
+    while (df::GM().getStepCount() < 5) {
+        df::GM().step();
+    }
+    df::GM().shutDown();
+    const std::string text = dftest::readFile("v.replay");
+    EXPECT_EQ(text.substr(text.find("2 music")),
+              "2 music 0 offset 66000\n"
+              "2 release A\n"
+              "2 clock\n"
+              "3 clock\n"
+              "4 music 0 stopped 0\n"
+              "4 clock\n"
+              "5 clock\n"
+              "5 end\n");
+}
+
+TEST(ReplayRecording, SeedsWithTheTimeWhenToldToLeaveTheSeedAlone) {
+    const dftest::TempDir dir;
+    df::Configuration c = dftest::headlessConfig();
+    c.random_seed = -1;
+    c.replay_record = "s.replay";
+    ASSERT_EQ(df::GM().startUp(c), 0);
+    const int64_t seed = df::GM().getSeed();
+    df::GM().shutDown();
+    EXPECT_GT(seed, 0);
+    EXPECT_NE(dftest::readFile("s.replay").find("\nseed " + std::to_string(seed) + "\n"),
+              std::string::npos);
+    bool noted = false;
+    for (const std::string& m : dftest::logMessages("test.log")) {
+        noted = noted || m.rfind("REPLAY: random_seed -1", 0) == 0;
+    }
+    EXPECT_TRUE(noted);
+}
+
+TEST(ReplayRecording, AFileThatCannotBeWrittenFailsStartUp) {
+    const dftest::TempDir dir;
+    df::Configuration c = dftest::headlessConfig();
+    c.replay_record = "no/such/folder/r.replay";
+    EXPECT_EQ(df::GM().startUp(c), -1);
+    df::GM().shutDown();
+    EXPECT_EQ(dftest::logMessages("test.log").at(0),
+              "REPLAY: no/such/folder/r.replay: cannot write the replay: No such file or "
+              "directory");
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a replay plays back.
+
+TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) {
+    const dftest::TempDir dir;
+    dftest::writeFile("r.replay",
+                      "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 1000000\n"
+                      "0 clock 5 7\n"
+                      "2 clock -100\n"
+                      "3 end\n");
+    ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
+    EXPECT_EQ(df::GM().getTime(), 1000005);
+    // Another thread's reading is not the game's: it neither takes nor changes the next one.
+    int64_t other = 0;
+    std::thread([&other] { other = df::GM().getTime(); }).join();
+    EXPECT_EQ(other, 1000005);
+    EXPECT_EQ(df::GM().getTime(), 1000012);
+    EXPECT_EQ(df::GM().getTime(), 1000012) << "past the listed readings the last one repeats";
+    df::GM().step();
+    EXPECT_EQ(df::GM().getTime(), 1033005) << "an unlisted step reads one frame after the last";
+    df::GM().step();
+    EXPECT_EQ(df::GM().getTime(), 1065905);
+    EXPECT_EQ(df::GM().getTimeSinceStartUp(), 65905);
+    df::LM().writeLog("late");
+    df::GM().step();
+    EXPECT_TRUE(df::GM().getGameOver()) << "three steps were recorded";
+    df::GM().shutDown();
+    const std::vector<dftest::LogLine> log = dftest::readLog("test.log");
+    bool found = false;
+    for (const dftest::LogLine& l : log) {
+        if (l.message == "late") {
+            found = true;
+            EXPECT_EQ(l.step, 2);
+            EXPECT_NEAR(l.seconds, 0.066, 1e-9);
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulatedOnes) {
+    const dftest::TempDir dir;
+    dftest::writeWav("song.wav", 40, 1000);  // simulated, it would stop in step 2
+    dftest::writeFile("r.replay", HEADER +
+                                      "0 music 0 open 41500\n"
+                                      "3 music 0 offset 123\n"
+                                      "5 music 0 stopped 1\n"
+                                      "7 end\n");
+    ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
+    ASSERT_EQ(df::RM().loadMusic("song.wav", "song"), 0);
+    df::Music* p_music = df::RM().getMusic("song");
+    p_music->play(false);
+    EXPECT_EQ(p_music->getDuration(), 41500);
+    std::vector<std::string> seen;
+    while (!df::GM().getGameOver()) {
+        std::string s = std::to_string(df::GM().getStepCount()) + ":";
+        if (df::GM().getStepCount() == 3) {
+            s += std::to_string(p_music->getPlayingOffset()) + ":";
+        }
+        // Two queries a step: the recorded change applies at the second query of step 5.
+        s += p_music->getStatus() == Status::Playing ? "P" : "S";
+        s += p_music->getStatus() == Status::Playing ? "P" : "S";
+        seen.push_back(s);
+        df::GM().step();
+    }
+    df::GM().shutDown();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0:PP", "1:PP", "2:PP", "3:123:PP", "4:PP", "5:PS",
+                                              "6:SS"}));
+}
+
+TEST(ReplayPlayback, DeliversTheRecordedInputAndIgnoresTheInputScript) {
+    const dftest::TempDir dir;
+    dftest::writeFile("keys.txt", "0 press Z\n");
+    dftest::writeFile("r.replay", HEADER +
+                                      "1 press Left\n"
+                                      "2 focus-lost\n"
+                                      "3 release Left\n"
+                                      "3 close\n"
+                                      "9 end\n");
+    df::Configuration c = playConfig("r.replay", "test.log");
+    c.input_script = "keys.txt";
+    ASSERT_EQ(df::GM().startUp(c), 0);
+    std::vector<std::string> held;
+    while (!df::GM().getGameOver()) {
+        df::GM().step();
+        held.push_back(df::IM().isKeyDown(df::Keyboard::LEFTARROW) ? "down" : "up");
+        EXPECT_FALSE(df::IM().isKeyDown(df::Keyboard::Z));
+    }
+    df::GM().shutDown();
+    // The close in step 3 ends the run, before the recorded end.
+    EXPECT_EQ(held, (std::vector<std::string>{"up", "down", "up", "up"}));
+    bool noted = false;
+    for (const std::string& m : dftest::logMessages("test.log")) {
+        noted = noted || m == "REPLAY: input_script is ignored: the input comes from the replay";
+    }
+    EXPECT_TRUE(noted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replays that cannot be played: start-up fails with one log line naming the file and the line.
+
+struct CorruptCase {
+    const char* name;
+    std::string text;  ///< the replay file
+    std::function<void(df::Configuration&)> tweak;
+    std::string expected;  ///< the start of the REPLAY line's text after "REPLAY: "
+};
+
+TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
+    const auto none = [](df::Configuration&) {};
+    const std::vector<CorruptCase> cases = {
+        {"empty file", "", none, "bad.replay:1: not a replay: the file is empty"},
+        {"bad header word", "replay 1\n", none,
+         "bad.replay:1: not a replay: the first line must be 'df-replay 1', not 'replay'"},
+        {"bad version", "df-replay 2\n", none,
+         "bad.replay:1: replay format version 2 is not supported (this engine reads version 1)"},
+        {"version not a number", "df-replay one\n", none,
+         "bad.replay:1: the version must be a whole number, not 'one'"},
+        {"missing frame_time before the steps",
+         "df-replay 1\nwindow_chars 80 24\nseed 7\nstart 0\n0 clock\n", none,
+         "bad.replay:5: the first step comes before the header's frame_time line"},
+        {"missing seed at the end", "df-replay 1\nframe_time 33\nwindow_chars 80 24\n", none,
+         "bad.replay:3: the file ends before the header's seed line"},
+        {"header key twice", "df-replay 1\nseed 7\nseed 8\n", none,
+         "bad.replay:3: seed is given twice"},
+        {"unknown header key", "df-replay 1\ncolour red\n", none,
+         "bad.replay:2: unknown header line 'colour'"},
+        {"seed 0", "df-replay 1\nseed 0\n", none, "bad.replay:2: seed must be a whole number"},
+        {"frame_time out of range", "df-replay 1\nframe_time 0\n", none,
+         "bad.replay:2: frame_time must be a whole number from 1 to 1000, not '0'"},
+        {"window_chars with one number", "df-replay 1\nwindow_chars 80\n", none,
+         "bad.replay:2: window_chars must be two whole numbers"},
+        {"start not a number", "df-replay 1\nstart soon\n", none,
+         "bad.replay:2: start must be a clock reading in microseconds, not 'soon'"},
+        {"steps going backwards", HEADER + "5 clock\n3 clock\n", none,
+         "bad.replay:7: step goes backwards (3 after 5)"},
+        {"bad step number", HEADER + "1x clock\n", none,
+         "bad.replay:6: step must be a whole number from 0 to 2147483647, not '1x'"},
+        {"negative step", HEADER + "-1 press A\n", none,
+         "bad.replay:6: step must be a whole number from 0 to 2147483647, not '-1'"},
+        {"bad clock number", HEADER + "0 clock 12 3x\n", none,
+         "bad.replay:6: a clock reading must be a whole number of microseconds, not '3x'"},
+        {"clock number too large", HEADER + "0 clock 99999999999999999999\n", none,
+         "bad.replay:6: a clock reading must be a whole number of microseconds"},
+        {"two clock lines in a step", HEADER + "4 clock\n4 clock 1\n", none,
+         "bad.replay:7: step 4 has a second clock line"},
+        {"unknown key", HEADER + "2 press Foo\n", none, "bad.replay:6: unknown key 'Foo'"},
+        {"missing key", HEADER + "2 release\n", none,
+         "bad.replay:6: missing key name after 'release'"},
+        {"unknown action", HEADER + "2 jump\n", none, "bad.replay:6: unknown action 'jump'"},
+        {"missing action", HEADER + "2\n", none, "bad.replay:6: missing action after the step"},
+        {"extra field", HEADER + "2 end now\n", none,
+         "bad.replay:6: unexpected 'now' at the end of the line"},
+        {"header line among the steps", HEADER + "0 clock\nseed 9\n", none,
+         "bad.replay:7: unknown line 'seed' after the first step"},
+        {"music not opened", HEADER + "0 music 0 stopped 0\n", none,
+         "bad.replay:6: music 0 was not opened"},
+        {"music opened out of order", HEADER + "0 music 1 open 5\n", none,
+         "bad.replay:6: music 1 is opened out of order (the next stream is 0)"},
+        {"bad music status", HEADER + "0 music 0 open 5\n1 music 0 halted 0\n", none,
+         "bad.replay:7: unknown music line 'halted'"},
+        {"bad music length", HEADER + "0 music 0 open long\n", none,
+         "bad.replay:6: a music length must be a whole number of microseconds, not 'long'"},
+        {"status queries going backwards",
+         HEADER + "0 music 0 open 5\n1 music 0 stopped 2\n1 music 0 playing 1\n", none,
+         "bad.replay:8: status query 1 of music 0 comes after query 2 of the same step"},
+        {"line after the end", HEADER + "3 end\n3 clock\n", none,
+         "bad.replay:7: line after the end of the replay"},
+        {"truncated in a step line", HEADER + "0 clock 5\n1 clo", none,
+         "bad.replay:7: the last line is cut short (no end of line): the file is truncated"},
+        {"truncated in the header", "df-replay 1\nframe_ti", none,
+         "bad.replay:2: the last line is cut short"},
+        {"mismatched frame_time", HEADER + "3 end\n",
+         [](df::Configuration& c) { c.frame_time = 20; },
+         "bad.replay:2: recorded with frame_time 33, but this run has frame_time 20; set "
+         "frame_time = 33 to play it"},
+        {"mismatched window size", HEADER + "3 end\n",
+         [](df::Configuration& c) { c.window_vertical_chars = 30; },
+         "bad.replay:3: recorded with a window of 80x24 characters, but this run has 80x30 "
+         "(window_horizontal_chars and window_vertical_chars)"},
+        {"missing file", "", [](df::Configuration& c) { c.replay_play = "gone.replay"; },
+         "gone.replay: "},
+        {"recording and playing at once", HEADER + "3 end\n",
+         [](df::Configuration& c) { c.replay_record = "out.replay"; },
+         "replay_record and replay_play are both set"},
+    };
+    for (const CorruptCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        const dftest::TempDir dir;
+        dftest::writeFile("bad.replay", k.text);
+        df::Configuration c = playConfig("bad.replay", "test.log");
+        k.tweak(c);
+        EXPECT_EQ(df::GM().startUp(c), -1);
+        df::GM().shutDown();
+        std::vector<std::string> replay_lines;
+        for (const std::string& m : dftest::logMessages("test.log")) {
+            if (m.rfind("REPLAY: ", 0) == 0) {
+                replay_lines.push_back(m.substr(8));
+            }
+        }
+        ASSERT_EQ(replay_lines.size(), 1U) << dftest::readFile("test.log");
+        EXPECT_EQ(replay_lines[0].substr(0, k.expected.size()), k.expected);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The format on its own.
+
+TEST(ReplayFormat, ClockLinesRoundTripThroughWriterAndParser) {
+    const std::vector<std::vector<int64_t>> steps = {
+        {0, 0, 0},              // the start-up step of a virtual clock: nothing listed
+        {33000, 33000},         // on the prediction
+        {66120, 66125, 66125},  // late, then later; the repeat is left out
+        {},                     // no reading at all
+        {131000, 130990},       // a reading before the one before it
+        {500000},               // a long overrun
+    };
+    std::string text = HEADER;
+    int64_t predicted = 0;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        text += df::replayClockLine(static_cast<int>(s), predicted, steps[s]);
+        predicted = df::nextPredictedStart(steps[s].empty() ? predicted : steps[s].front(), 33);
+    }
+    text += df::replayEndLine(static_cast<int>(steps.size()));
+    df::Replay replay;
+    df::Diagnostic error;
+    ASSERT_TRUE(df::parseReplay(text, replay, error)) << error.line << ": " << error.message;
+    EXPECT_EQ(replay.steps, 6);
+    EXPECT_TRUE(replay.finished);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        SCOPED_TRACE("step " + std::to_string(s));
+        const auto it = replay.clock.find(static_cast<int>(s));
+        // What a player returns for the i-th reading: the listed one, else the last listed, else
+        // the predicted time.
+        for (std::size_t i = 0; i < steps[s].size(); ++i) {
+            if (it == replay.clock.end()) {
+                EXPECT_EQ(steps[s][i], steps[s][0]);
+                continue;
+            }
+            const std::vector<int64_t>& got = it->second;
+            EXPECT_EQ(i < got.size() ? got[i] : got.back(), steps[s][i]);
+        }
+    }
+    EXPECT_EQ(replay.clock.count(0), 0U);
+    EXPECT_EQ(replay.clock.count(1), 0U);
+    EXPECT_EQ(replay.clock.count(3), 0U);
+    EXPECT_NE(text.find("\n2 clock 120 5\n"), std::string::npos) << text;
+}
+
+TEST(ReplayFormat, InputLinesAreInputScriptLines) {
+    const std::vector<df::ReplayInput> inputs = {
+        {0, df::ReplayInput::Kind::PRESS, df::Keyboard::LEFTARROW},
+        {0, df::ReplayInput::Kind::PRESS, df::Keyboard::NUM1},
+        {4, df::ReplayInput::Kind::FOCUS_LOST, df::Keyboard::UNDEFINED_KEY},
+        {5, df::ReplayInput::Kind::RELEASE, df::Keyboard::NUMPAD7},
+        {9, df::ReplayInput::Kind::CLOSE, df::Keyboard::UNDEFINED_KEY},
+    };
+    std::string body;
+    for (const df::ReplayInput& i : inputs) {
+        body += df::replayInputLine(i);
+    }
+    EXPECT_EQ(body, "0 press Left\n0 press 1\n4 focus-lost\n5 release Numpad7\n9 close\n");
+    df::Replay replay;
+    df::Diagnostic error;
+    ASSERT_TRUE(df::parseReplay(HEADER + body, replay, error)) << error.message;
+    ASSERT_EQ(replay.inputs.size(), inputs.size());
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        EXPECT_EQ(replay.inputs[i].step, inputs[i].step);
+        EXPECT_EQ(replay.inputs[i].kind, inputs[i].kind);
+        EXPECT_EQ(replay.inputs[i].key, inputs[i].key);
+    }
+    EXPECT_FALSE(replay.finished);
+    EXPECT_EQ(replay.steps, 10) << "no clock line: it plays through its last step";
+}
+
+}  // namespace
