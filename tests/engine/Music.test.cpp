@@ -1,0 +1,145 @@
+#include "df/Music.h"
+
+#include "TestSupport.h"
+#include "df/ResourceManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Status = sf::SoundSource::Status;
+
+/// Simulated audio on the virtual clock: 10 ms steps, a 55 ms track.
+class MusicTest : public dftest::HeadlessEngineTest {
+protected:
+    void configure(df::Configuration& config) override { config.frame_time = 10; }
+    void SetUp() override {
+        HeadlessEngineTest::SetUp();
+        dftest::writeWav("tone.wav", 440, 8000);  // 55 ms
+        ASSERT_EQ(df::RM().loadMusic("tone.wav", "tone"), 0);
+        m_music = df::RM().getMusic("tone");
+        ASSERT_NE(m_music, nullptr);
+    }
+    df::Music* m_music = nullptr;
+};
+
+TEST_F(MusicTest, AOnceThroughTrackStopsWhenItsLengthHasGoneBy) {
+    EXPECT_EQ(m_music->getDuration(), 55000);
+    EXPECT_EQ(m_music->getStatus(), Status::Stopped);
+    m_music->play(false);
+    steps(5);  // 50 ms
+    EXPECT_EQ(m_music->getStatus(), Status::Playing);
+    EXPECT_EQ(m_music->getPlayingOffset(), 50000);
+    steps(1);  // 60 ms
+    EXPECT_EQ(m_music->getStatus(), Status::Stopped);
+    EXPECT_EQ(m_music->getPlayingOffset(), 0);
+}
+
+TEST_F(MusicTest, PlayResumesAPausedStreamAndRestartsAPlayingOne) {
+    m_music->play(false);
+    steps(3);
+    m_music->pause();
+    EXPECT_EQ(m_music->getStatus(), Status::Paused);
+    steps(10);  // paused time does not count
+    EXPECT_EQ(m_music->getPlayingOffset(), 30000);
+    m_music->pause();  // pausing again changes nothing
+    m_music->play(false);
+    steps(2);
+    EXPECT_EQ(m_music->getPlayingOffset(), 50000);
+    m_music->play(false);  // playing: from the beginning
+    EXPECT_EQ(m_music->getPlayingOffset(), 0);
+    steps(5);
+    EXPECT_EQ(m_music->getStatus(), Status::Playing);
+    steps(1);
+    EXPECT_EQ(m_music->getStatus(), Status::Stopped);
+    m_music->play(false);  // stopped: from the beginning
+    EXPECT_EQ(m_music->getStatus(), Status::Playing);
+    m_music->stop();
+    EXPECT_EQ(m_music->getStatus(), Status::Stopped);
+}
+
+TEST_F(MusicTest, ALoopingStreamWrapsAndNeverStops) {
+    m_music->play(true);
+    steps(12);  // 120 ms = 2 × 55 + 10
+    EXPECT_EQ(m_music->getStatus(), Status::Playing);
+    EXPECT_EQ(m_music->getPlayingOffset(), 10000);
+    m_music->pause();
+    steps(3);
+    m_music->play(true);
+    steps(5);
+    EXPECT_EQ(m_music->getPlayingOffset(), 5000);
+}
+
+struct BadWav {
+    const char* name;
+    std::string bytes;
+    const char* message;
+};
+
+class MusicLoadFailure : public dftest::HeadlessEngineTest,
+                         public ::testing::WithParamInterface<BadWav> {};
+
+TEST_P(MusicLoadFailure, LeavesTheLabelUndefinedWithOneLogLine) {
+    dftest::writeFile("bad.wav", GetParam().bytes);
+    const std::size_t before = messages().size();
+    EXPECT_EQ(df::RM().loadMusic("bad.wav", "bad"), -1);
+    const auto lines = messages();
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_NE(lines.back().find("bad.wav"), std::string::npos);
+    EXPECT_NE(lines.back().find(GetParam().message), std::string::npos) << lines.back();
+    EXPECT_EQ(df::RM().getMusic("bad"), nullptr);
+}
+
+std::string wavHeader(uint32_t data_bytes, uint16_t format = 1) {
+    std::string h = "RIFF";
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            h.push_back(static_cast<char>((v >> (8 * i)) & 0xFFU));
+        }
+    };
+    put(36 + data_bytes, 4);
+    h += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(1, 2);
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    h += "data";
+    put(data_bytes, 4);
+    return h;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MusicLoadFailure,
+    ::testing::Values(BadWav{"empty", "", "empty"}, BadWav{"text", "just some text here\n", "WAV"},
+                      BadWav{"no_data", wavHeader(0), "no audio data"},
+                      BadWav{"float", wavHeader(4, 3) + "abcd", "not supported"},
+                      BadWav{"header_only", wavHeader(1000), "no audio data"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(MusicTest, ATruncatedTrackLastsAsLongAsItsDataWithOneWarning) {
+    // The header promises a second; the file holds 20 ms.
+    std::string bytes = wavHeader(16000) + std::string(320, '\0');
+    dftest::writeFile("short.wav", bytes);
+    ASSERT_EQ(df::RM().loadMusic("short.wav", "short"), 0);
+    EXPECT_NE(messages().back().find("truncated"), std::string::npos);
+    df::Music* m = df::RM().getMusic("short");
+    EXPECT_EQ(m->getDuration(), 20000);
+    m->play(false);
+    steps(2);
+    EXPECT_EQ(m->getStatus(), Status::Stopped);
+}
+
+TEST_F(MusicTest, LabelsAreUniqueAndAMissingOneIsLogged) {
+    EXPECT_EQ(df::RM().loadMusic("tone.wav", "tone"), -1);
+    EXPECT_EQ(df::RM().getMusic("title music"), nullptr);
+    EXPECT_NE(messages().back().find("'title music'"), std::string::npos);
+    EXPECT_EQ(df::RM().unloadMusic("tone"), 0);
+    EXPECT_EQ(df::RM().unloadMusic("tone"), -1);
+}
+
+}  // namespace
