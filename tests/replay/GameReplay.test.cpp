@@ -1,0 +1,131 @@
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "df/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int WAV_RATE = 1000;  // one frame per millisecond: lengths are exact
+
+/// The engine's lines about the platform of a run, which a replay does not reproduce: start-up
+/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
+/// shut-down lines with the pacing summary.
+bool isPlatformLine(const std::string& message) {
+    static const std::vector<std::string> tags = {
+        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
+    for (const std::string& tag : tags) {
+        if (message.rfind(tag, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The log's other lines, whole: time, step and message.
+std::vector<std::string> gameLines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(dftest::readFile(path));
+    std::string line;
+    for (const dftest::LogLine& l : dftest::readLog(path)) {
+        std::getline(in, line);
+        if (!isPlatformLine(l.message)) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> messagesStartingWith(const std::string& path, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& m : dftest::logMessages(path)) {
+        if (m.rfind(prefix, 0) == 0) {
+            out.push_back(m);
+        }
+    }
+    return out;
+}
+
+/// The game's own sprites, with a game-over animation of 6 steps instead of 72, and four short
+/// tracks in the working directory.
+void writeAssets() {
+    fs::create_directories("sprites");
+    for (const fs::directory_entry& e : fs::directory_iterator(ARROWBEAT_SPRITES_DIR)) {
+        fs::copy_file(e.path(), fs::path("sprites") / e.path().filename());
+    }
+    dftest::writeFile("sprites/gameover-spr.txt",
+                      "frames 3\nwidth 3\nheight 1\nslowdown 2\ncolor white\n"
+                      "frame\n#1#\nframe\n#2#\nframe\n#3#\n");
+    dftest::writeWav("sounds/tetris.wav", 800, WAV_RATE);
+    dftest::writeWav("sounds/Travelers.wav", 800, WAV_RATE);
+    dftest::writeWav("sounds/Weight of the World.wav", 800, WAV_RATE);
+    dftest::writeWav("sounds/titlemusic.wav", 300, WAV_RATE);
+}
+
+/// Runs the game as main does, with df-config.txt holding the headless settings and extra.
+void runGame(const std::string& extra) {
+    dftest::writeFile("df-config.txt", dftest::headlessConfigText(extra));
+    resetClassLevelState();
+    ASSERT_TRUE(startUpGame()) << dftest::readFile("test.log");
+    df::GM().run();
+    df::GM().shutDown();
+}
+
+/// A whole game on the real clock with 10 ms steps, recorded: the title, song 1, a few lane keys,
+/// the song's end, the game-over screen, back to the title and Q.
+class GameReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeAssets();
+        dftest::writeFile("keys.txt",
+                          "2 press P\n3 release P\n5 press 1\n6 release 1\n"
+                          "30 press Up\n31 release Up\n45 press Left\n47 release Left\n"
+                          "60 press Down\n60 press Right\n62 release Down\n63 release Right\n"
+                          "200 press Q\n201 release Q\n");
+        runGame(
+            "clock = real\nframe_time = 10\nrandom_seed = 0\ninput_script = keys.txt\n"
+            "max_steps = 300\nreplay_record = game.replay\nlog_file = record.log\n");
+    }
+
+    dftest::TempDir m_dir;
+};
+
+TEST_F(GameReplay, PlaysBackTheSameGameLinesStepsAndTimes) {
+    // The premise: the run reached the song's end by its music and quit from the title on Q.
+    ASSERT_FALSE(messagesStartingWith("record.log", "New game over type 2").empty())
+        << dftest::readFile("record.log");
+    ASSERT_FALSE(messagesStartingWith("record.log", "ARROW SPAWNED AT Step: ").empty());
+    ASSERT_EQ(messagesStartingWith("record.log", "GAME: shut down after "),
+              std::vector<std::string>{"GAME: shut down after 201 steps"});
+
+    runGame("frame_time = 10\nreplay_play = game.replay\nlog_file = replay.log\n");
+    EXPECT_EQ(gameLines("replay.log"), gameLines("record.log")) << dftest::readFile("game.replay");
+    EXPECT_EQ(messagesStartingWith("replay.log", "GAME: shut down after "),
+              messagesStartingWith("record.log", "GAME: shut down after "));
+}
+
+TEST_F(GameReplay, RecordsTheSongsEndAsTheStreamReportedIt) {
+    // Streams are numbered in load order; tetris, song 1, is the fourth.
+    const std::string text = dftest::readFile("game.replay");
+    EXPECT_NE(text.find(" music 3 open 800000\n"), std::string::npos) << text;
+    const std::vector<dftest::LogLine> log = dftest::readLog("record.log");
+    int end_step = -1;
+    for (const dftest::LogLine& l : log) {
+        if (l.message == "New game over type 2" && end_step < 0) {
+            end_step = l.step;
+        }
+    }
+    EXPECT_NE(text.find("\n" + std::to_string(end_step) + " music 3 stopped 0\n"),
+              std::string::npos)
+        << "the game first saw the song stopped in step " << end_step << ":\n"
+        << text;
+}
+
+}  // namespace
