@@ -6,6 +6,7 @@
 #include "platform/MusicStream.h"
 #include "platform/TimeSource.h"
 
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -26,16 +27,17 @@ public:
     /// The next recorded reading of the step. Past the step's last one the last repeats; the
     /// engine's own start-up reads the recorded start.
     int64_t reading() {
+        // Another thread gets the main thread's latest reading and takes nothing from the step.
+        if (std::this_thread::get_id() != m_main) {
+            return m_current.load(std::memory_order_relaxed);
+        }
         if (!m_started) {
             return m_replay.start;
         }
-        if (m_finished || m_muted > 0 || std::this_thread::get_id() != m_main) {
-            return m_current;
+        if (!m_finished && m_muted == 0 && m_p_values != nullptr && m_index < m_p_values->size()) {
+            m_current.store((*m_p_values)[m_index++], std::memory_order_relaxed);
         }
-        if (m_p_values != nullptr && m_index < m_p_values->size()) {
-            m_current = (*m_p_values)[m_index++];
-        }
-        return m_current;
+        return m_current.load(std::memory_order_relaxed);
     }
 
     void endStep() {
@@ -70,7 +72,7 @@ private:
     void enterStep(int step, int64_t predicted) {
         m_step = step;
         m_predicted = predicted;
-        m_current = predicted;
+        m_current.store(predicted, std::memory_order_relaxed);
         m_index = 0;
         const auto it = m_replay.clock.find(step);
         m_p_values = it == m_replay.clock.end() ? nullptr : &it->second;
@@ -79,12 +81,12 @@ private:
     std::string m_path;
     Replay m_replay;
     std::vector<std::string> m_notes;
-    std::thread::id m_main;
+    const std::thread::id m_main;
     bool m_started = false;
     bool m_finished = false;
     int m_step = 0;
     int64_t m_predicted = 0;
-    int64_t m_current;
+    std::atomic<int64_t> m_current;  // the latest reading, which other threads may read too
     const std::vector<int64_t>* m_p_values = nullptr;  // this step's readings, or null
     std::size_t m_index = 0;
     int m_muted = 0;

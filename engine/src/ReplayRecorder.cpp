@@ -80,11 +80,15 @@ public:
 
     /// Every reading of the clock passes through here and is returned unchanged.
     int64_t reading(int64_t value) {
+        // Another thread's reading is not the game's; the rest of the state is the main thread's.
+        if (std::this_thread::get_id() != m_main) {
+            return value;
+        }
         if (!m_have_start) {
             // The engine's first reading is its start-up time, which the log counts from.
             m_start = value;
             m_have_start = true;
-        } else if (m_active && m_muted == 0 && std::this_thread::get_id() == m_main) {
+        } else if (m_active && m_muted == 0) {
             m_readings.push_back(value);
         }
         return value;
@@ -175,7 +179,7 @@ private:
     int m_chars_h;
     int m_chars_v;
     std::vector<std::string> m_notes;
-    std::thread::id m_main;
+    const std::thread::id m_main;
     bool m_have_start = false;
     int64_t m_start = 0;
     bool m_active = false;  // from the end of start-up to the start of shut-down
