@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -187,6 +188,9 @@ TEST_F(ReplayRoundTrip, ReproducesTheGameLinesWithTheirStepsAndTimes) {
         }
     }
     ASSERT_TRUE(uneven) << "every tick was a whole number of steps: was the clock real?";
+    const std::vector<std::string> messages = dftest::logMessages("record.log");
+    ASSERT_NE(std::find(messages.begin(), messages.end(), "song ended"), messages.end())
+        << "the song's end is part of what the replay must reproduce";
     ASSERT_GE(recorded.size(), 31U * 1U + 8U) << dftest::readFile("record.log");
 
     runListener(replayConfig());
