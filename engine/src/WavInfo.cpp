@@ -1,5 +1,6 @@
 #include "WavInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -11,14 +12,21 @@ uint32_t le32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8U) |
            (static_cast<uint32_t>(p[2]) << 16U) | (static_cast<uint32_t>(p[3]) << 24U);
 }
-uint16_t le16(const unsigned char* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8U));
-}
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8U)); }
 
 constexpr uint16_t FORMAT_PCM = 1;
 constexpr uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
 // A file with more chunks than this before its data is not one we want to stream.
 constexpr int MAX_CHUNKS = 64;
+// The sub-format of an extensible file holding plain PCM samples.
+constexpr std::array<unsigned char, 16> SUBFORMAT_PCM = {
+    0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// OpenAL has sample formats for these channel counts only; the device decoder opens a file with
+// another count and then never plays it, so the simulated stream refuses it the same way.
+bool playableChannels(int channels) {
+    return channels == 1 || channels == 2 || channels == 4 || (channels >= 6 && channels <= 8);
+}
 
 }  // namespace
 
@@ -66,7 +74,24 @@ bool readWavInfo(const std::string& path, WavInfo& info, std::string& error) {
                 error = "format not supported (not PCM)";
                 return false;
             }
-            if (info.channels < 1 || info.channels > 8 || info.sample_rate < 1 ||
+            if (format == FORMAT_EXTENSIBLE) {
+                // The extension names the real sample format; the device decoder takes only PCM
+                // whose valid bits fill the sample container.
+                std::array<unsigned char, 24> ext{};
+                if (size < 40 || !in.read(reinterpret_cast<char*>(ext.data()), ext.size())) {
+                    error = "broken fmt chunk";
+                    return false;
+                }
+                if (!std::equal(SUBFORMAT_PCM.begin(), SUBFORMAT_PCM.end(), ext.begin() + 8)) {
+                    error = "format not supported (not PCM)";
+                    return false;
+                }
+                if (le16(ext.data() + 2) != info.bits_per_sample) {
+                    error = "format not supported (valid bits differ from the sample size)";
+                    return false;
+                }
+            }
+            if (!playableChannels(info.channels) || info.sample_rate < 1 ||
                 info.sample_rate > 384000 ||
                 (info.bits_per_sample != 8 && info.bits_per_sample != 16 &&
                  info.bits_per_sample != 24 && info.bits_per_sample != 32)) {
@@ -82,7 +107,8 @@ bool readWavInfo(const std::string& path, WavInfo& info, std::string& error) {
             const std::streamoff present = file_size - body;
             info.truncated = size > present;
             info.data_bytes = info.truncated ? present : size;
-            const int64_t frame_bytes = static_cast<int64_t>(info.channels) * (info.bits_per_sample / 8);
+            const int64_t frame_bytes =
+                static_cast<int64_t>(info.channels) * (info.bits_per_sample / 8);
             info.frames = info.data_bytes / frame_bytes;
             if (info.frames == 0) {
                 error = "no audio data";
