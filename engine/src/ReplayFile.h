@@ -23,16 +23,16 @@ inline constexpr std::size_t MAX_REPLAY_BYTES = 256U * 1024U * 1024U;
 /// One input line of a replay: what the input manager applied in a step.
 struct ReplayInput {
     enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST };
-    int step = 0;
-    Kind kind = Kind::PRESS;
+    int step = 0;             ///< the step whose input phase applies it
+    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, or the focus lost
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
 };
 
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {
-    int step = 0;
+    int step = 0;   ///< the step of the query
     int query = 0;  ///< 0-based index of the stream's status query within the step
-    sf::SoundSource::Status status = sf::SoundSource::Stopped;
+    sf::SoundSource::Status status = sf::SoundSource::Stopped;  ///< what the query returned
 };
 
 /// What a replay holds about one music stream; streams are numbered in the order they were made.
@@ -45,15 +45,15 @@ struct ReplayMusic {
 
 /// A parsed replay file.
 struct Replay {
-    int frame_time = 0;  ///< milliseconds per step
-    int chars_h = 0;
-    int chars_v = 0;
+    int frame_time = 0;       ///< milliseconds per step
+    int chars_h = 0;          ///< the world's width in characters
+    int chars_v = 0;          ///< the world's height in characters
     int64_t seed = 0;         ///< the seed given to srand
     int64_t start = 0;        ///< the clock's first reading, microseconds
     int frame_time_line = 0;  ///< where frame_time was given, for messages
     int size_line = 0;        ///< where window_chars was given, for messages
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
-    /// that is not listed reads its predicted time throughout (see predictedStart).
+    /// that is not listed reads its predicted time throughout (see nextPredictedStart).
     std::map<int, std::vector<int64_t>> clock;
     std::vector<ReplayInput> inputs;  ///< in step order
     std::vector<ReplayMusic> musics;  ///< by stream number
@@ -70,8 +70,8 @@ struct Replay {
 
 /// Numbers a stream's queries within each step, from 0: what a music line's query number counts.
 struct ReplayQueryCounter {
-    int step = -1;
-    int count = 0;
+    int step = -1;  ///< the step of the last query
+    int count = 0;  ///< queries so far in that step
     /// The number of this query, made in step s.
     int next(int s) {
         if (s != step) {
@@ -85,13 +85,16 @@ struct ReplayQueryCounter {
 /// The status a stream's own commands imply: play makes it playing, pause pauses a playing one,
 /// stop stops it. A replay records only where a stream reported something else.
 struct ReplayStatusModel {
-    sf::SoundSource::Status status = sf::SoundSource::Stopped;
+    sf::SoundSource::Status status = sf::SoundSource::Stopped;  ///< the implied status
+    /// Playing, from any status.
     void play() { status = sf::SoundSource::Playing; }
+    /// Paused, if it was playing.
     void pause() {
         if (status == sf::SoundSource::Playing) {
             status = sf::SoundSource::Paused;
         }
     }
+    /// Stopped, from any status.
     void stop() { status = sf::SoundSource::Stopped; }
 };
 
