@@ -1,3 +1,4 @@
+#include "TextFields.h"
 #include "df/Configuration.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 namespace df {
 
 namespace {
-
-constexpr std::size_t MAX_QUOTED_BYTES = 40;
 
 struct IntKey {
     std::string_view name;
@@ -57,49 +56,6 @@ std::string_view trim(std::string_view s) {
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
-/// The text in quotes for a message, cut short (at a character boundary) when it is long.
-std::string quoted(std::string_view s) {
-    if (s.size() <= MAX_QUOTED_BYTES) {
-        return "'" + std::string(s) + "'";
-    }
-    std::size_t cut = MAX_QUOTED_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-        --cut;
-    }
-    return "'" + std::string(s.substr(0, cut)) + "...'";
-}
-
-/// Plain decimal digits, with a leading '-' only when negative is set; overflow is refused.
-std::optional<std::int64_t> parseInteger(std::string_view s, bool negative_allowed) {
-    const bool negative = negative_allowed && !s.empty() && s.front() == '-';
-    if (negative) {
-        s.remove_prefix(1);
-    }
-    if (s.empty()) {
-        return std::nullopt;
-    }
-    // Accumulate downwards so the most negative value fits too.
-    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-    std::int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        const int digit = c - '0';
-        if (value < (lowest + digit) / 10) {
-            return std::nullopt;
-        }
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == lowest) {
-            return std::nullopt;
-        }
-        value = -value;
-    }
-    return value;
-}
-
 template <typename E, std::size_t N>
 std::optional<std::string> setChoice(std::string_view key, std::string_view value, E& field,
                                      const std::array<std::pair<std::string_view, E>, N>& names) {
@@ -125,7 +81,7 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         if (entry.name != key) {
             continue;
         }
-        const std::optional<std::int64_t> number = parseInteger(value, false);
+        const std::optional<std::int64_t> number = parseDecimal(value, false);
         if (!number || *number < entry.low || *number > entry.high) {
             return std::string(key) + " must be a whole number from " + std::to_string(entry.low) +
                    " to " + std::to_string(entry.high) + ", not " + quoted(value);
@@ -144,7 +100,7 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         return std::nullopt;
     }
     if (key == "random_seed") {
-        const std::optional<std::int64_t> seed = parseInteger(value, true);
+        const std::optional<std::int64_t> seed = parseDecimal(value, true);
         if (!seed) {
             return "random_seed must be a whole number that fits in 64 bits, not " + quoted(value);
         }

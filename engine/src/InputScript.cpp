@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "TextFields.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -10,37 +12,6 @@
 namespace df {
 
 namespace {
-
-constexpr std::size_t MAX_QUOTED_BYTES = 40;
-
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-/// Takes the next field off the front of rest; empty when none is left.
-std::string_view takeField(std::string_view& rest) {
-    std::size_t start = 0;
-    while (start < rest.size() && isSeparator(rest[start])) {
-        ++start;
-    }
-    std::size_t end = start;
-    while (end < rest.size() && !isSeparator(rest[end])) {
-        ++end;
-    }
-    const std::string_view field = rest.substr(start, end - start);
-    rest.remove_prefix(end);
-    return field;
-}
-
-/// The text in quotes for a message, cut short (at a character boundary) when it is long.
-std::string quoted(std::string_view s) {
-    if (s.size() <= MAX_QUOTED_BYTES) {
-        return "'" + std::string(s) + "'";
-    }
-    std::size_t cut = MAX_QUOTED_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-        --cut;
-    }
-    return "'" + std::string(s.substr(0, cut)) + "...'";
-}
 
 /// A step: plain decimal digits, at most INT32_MAX however many digits there are.
 std::optional<int> parseStep(std::string_view s) {

@@ -1,6 +1,7 @@
 #include "ReplayFile.h"
 
 #include "InputScript.h"
+#include "TextFields.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +13,6 @@ namespace df {
 
 namespace {
 
-constexpr std::size_t MAX_QUOTED_BYTES = 40;
 constexpr int MAX_CHARS = 1000;       // as the configuration allows
 constexpr int MAX_FRAME_TIME = 1000;  // as the configuration allows
 // Clock values stay well inside 64 bits, so that predicting the next step cannot overflow.
@@ -24,72 +24,12 @@ constexpr std::array<std::pair<std::string_view, sf::SoundSource::Status>, 3> ST
     {"stopped", sf::SoundSource::Stopped},
 }};
 
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-/// Takes the next field off the front of rest; empty when none is left.
-std::string_view takeField(std::string_view& rest) {
-    std::size_t start = 0;
-    while (start < rest.size() && isSeparator(rest[start])) {
-        ++start;
-    }
-    std::size_t end = start;
-    while (end < rest.size() && !isSeparator(rest[end])) {
-        ++end;
-    }
-    const std::string_view field = rest.substr(start, end - start);
-    rest.remove_prefix(end);
-    return field;
-}
-
-/// The text in quotes for a message, cut short (at a character boundary) when it is long.
-std::string quoted(std::string_view s) {
-    if (s.size() <= MAX_QUOTED_BYTES) {
-        return "'" + std::string(s) + "'";
-    }
-    std::size_t cut = MAX_QUOTED_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-        --cut;
-    }
-    return "'" + std::string(s.substr(0, cut)) + "...'";
-}
-
-/// Plain decimal digits with an optional leading '-'; overflow is refused.
-std::optional<int64_t> parseInteger(std::string_view s) {
-    const bool negative = !s.empty() && s.front() == '-';
-    if (negative) {
-        s.remove_prefix(1);
-    }
-    if (s.empty()) {
-        return std::nullopt;
-    }
-    // Accumulate downwards so that the most negative value fits too.
-    constexpr int64_t lowest = std::numeric_limits<int64_t>::min();
-    int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        const int digit = c - '0';
-        if (value < (lowest + digit) / 10) {
-            return std::nullopt;
-        }
-        value = value * 10 - digit;
-    }
-    if (!negative) {
-        if (value == lowest) {
-            return std::nullopt;
-        }
-        value = -value;
-    }
-    return value;
-}
-
 /// A whole number from low to high, no sign.
 std::optional<int64_t> parseWhole(std::string_view s, int64_t low, int64_t high) {
     if (s.empty() || s.front() == '-') {
         return std::nullopt;
     }
-    const std::optional<int64_t> value = parseInteger(s);
+    const std::optional<int64_t> value = parseDecimal(s, true);
     if (!value || *value < low || *value > high) {
         return std::nullopt;
     }
@@ -229,7 +169,7 @@ private:
                 return twice;
             }
             const std::string_view v = takeField(rest);
-            const auto seed = parseInteger(v);
+            const auto seed = parseDecimal(v, true);
             if (!seed || *seed == 0 || *seed == -1) {
                 return "seed must be a whole number that fits in 64 bits, other than 0 and -1, "
                        "not " +
@@ -243,7 +183,7 @@ private:
                 return twice;
             }
             const std::string_view v = takeField(rest);
-            const auto start = parseInteger(v);
+            const auto start = parseDecimal(v, true);
             if (!start || *start < -MAX_CLOCK || *start > MAX_CLOCK) {
                 return "start must be a clock reading in microseconds, not " + quoted(v);
             }
@@ -339,7 +279,7 @@ private:
         int64_t value = m_anchor_value + static_cast<int64_t>(step - m_anchor_step) * frame_us;
         std::vector<int64_t> readings;
         for (std::string_view field = takeField(rest); !field.empty(); field = takeField(rest)) {
-            const std::optional<int64_t> delta = parseInteger(field);
+            const std::optional<int64_t> delta = parseDecimal(field, true);
             if (!delta || *delta < -MAX_CLOCK || *delta > MAX_CLOCK) {
                 return "a clock reading must be a whole number of microseconds, not " +
                        quoted(field);

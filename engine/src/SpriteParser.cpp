@@ -1,5 +1,6 @@
 #include "SpriteParser.h"
 
+#include "TextFields.h"
 #include "Utf8.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@ namespace {
 constexpr int MAX_SIDE = 1000;  // frames, width and height alike
 constexpr int MAX_SLOWDOWN = 1000;
 constexpr std::int64_t MAX_CELLS = 1'000'000;
-constexpr std::size_t MAX_QUOTED_BYTES = 40;
 
 /// Hands out the lines of a text one at a time, numbered from 1. Lines end at '\n', with a '\r'
 /// before it dropped; a final '\n' does not start another line.
@@ -76,18 +76,6 @@ std::string_view trimSpaces(std::string_view s) {
         return {};
     }
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-/// The text in quotes for a message, cut short (at a character boundary) when it is long.
-std::string quoted(std::string_view s) {
-    if (s.size() <= MAX_QUOTED_BYTES) {
-        return "'" + std::string(s) + "'";
-    }
-    std::size_t cut = MAX_QUOTED_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-        --cut;
-    }
-    return "'" + std::string(s.substr(0, cut)) + "...'";
 }
 
 /// A whole number in [low, high] written as plain decimal digits. Saturates while reading, so no
