@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# The staged game, played through a whole cycle in a real window with keys from xdotool:
+#   title -> P -> 2 (Travelers) -> arrow keys -> Q -> game over -> title
+#         -> P -> 1 (Korobeiniki) -> an arrow -> Q -> game over -> title -> Q.
+# Checked: every screen as it shows in the window (screenshots, colours where each screen draws),
+# the arrows moving, the log's lines in order, exit code 0, and what was played, through OpenAL
+# Soft's file writer: title music, song 2, silence, title music resumed, song 1, silence, title
+# music resumed (game_audio.py).
+#
+# Usage: game_cycle.sh PROBE CLOSE_HELPER FONT WORK_DIR RUN_DIR
+# The first four are those of every e2e script (lib.sh); RUN_DIR is the staged game folder, which
+# is copied into WORK_DIR so that the run never writes into it. WORK_DIR keeps the screenshots,
+# the log and the capture; song-run.png there is the screenshot for the README.
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+e2e_need_display "$@"
+[ $# -eq 5 ] || e2e_fail "usage: $0 PROBE CLOSE_HELPER FONT WORK_DIR RUN_DIR"
+RUN_DIR=$(realpath "$5")
+e2e_setup
+command -v python3 >/dev/null || e2e_fail "python3 is not installed"
+[ -x "$RUN_DIR/arrowbeat" ] || e2e_fail "no staged game at $RUN_DIR (build the stage target)"
+
+game="$E2E_WORK/game"
+cp -R "$RUN_DIR" "$game"
+# The game logs into its working folder. lib.sh's helpers watch E2E_LOG and PROBE_PID, and its
+# failure report shows probe.err, so the game takes those places.
+E2E_LOG="$game/dragonfly.log"
+unset DRAGONFLY_CONFIG
+
+capture="$E2E_WORK/capture.wav"
+printf '[general]\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = %s\n' "$capture" \
+    >"$E2E_WORK/alsoft.conf"
+launched=$(date +%s.%N)
+(cd "$game" && exec env ALSOFT_DRIVERS=wave ALSOFT_CONF="$E2E_WORK/alsoft.conf" ./arrowbeat \
+    >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
+PROBE_PID=$!
+started=$SECONDS
+
+# --- Screens ------------------------------------------------------------------------------------
+# The window is 1024 x 768 pixels at (0, 0) for 80 x 24 cells of 12.8 x 32 pixels. Colours as the
+# display draws them.
+declare -A RGB=([red]="230,70,70" [green]="90,210,90" [yellow]="240,220,60"
+                [magenta]="220,90,220" [cyan]="70,210,220" [white]="235,235,235")
+# The lanes: colour and the column of the arrows' centre; arrows are 11 columns wide.
+LANE_COLOURS=(magenta cyan green red)
+LANE_COLUMNS=(20 32 45 57)
+
+# share SHOT COL ROW COLS ROWS COLOUR: the fraction of the cells' pixels in that colour.
+share() {
+    local geometry
+    geometry=$(awk -v c="$2" -v r="$3" -v w="$4" -v h="$5" 'BEGIN {
+        x0 = int(c * 12.8 + 0.5); x1 = int((c + w) * 12.8 + 0.5)
+        printf "%dx%d+%d+%d", x1 - x0, h * 32, x0, r * 32 }')
+    convert "$1" -crop "$geometry" +repage -fuzz 8% -fill white -opaque "rgb(${RGB[$6]})" \
+        -fuzz 0 -fill black +opaque white -format '%[fx:mean]' info:
+}
+
+# expect SHOT WHAT COL ROW COLS ROWS COLOUR OP LIMIT: the share compared with LIMIT (OP is >= or
+# <=); prints the result, returns 1 when it does not hold.
+expect() {
+    local shot=$1 what=$2 s
+    s=$(share "$shot" "$3" "$4" "$5" "$6" "$7")
+    if awk -v s="$s" -v op="$8" -v l="$9" 'BEGIN { exit (op == ">=" ? s >= l : s <= l) ? 0 : 1 }'; then
+        printf 'ok   %s: %s %.3f\n' "$what" "$7" "$s"
+    else
+        printf 'FAIL %s: %s %.3f, expected %s %s in cells %sx%s+%s+%s\n' \
+            "$what" "$7" "$s" "$8" "$9" "$5" "$6" "$3" "$4"
+        return 1
+    fi
+}
+
+# None of the colours other than the screen's own, anywhere above the counters' rows.
+only_colour() {  # only_colour SHOT WHAT COLOUR...
+    local shot=$1 what=$2 c rc=0
+    shift 2
+    for c in red green yellow magenta cyan white; do
+        [[ " $* " == *" $c "* ]] && continue
+        expect "$shot" "$what: no $c" 0 0 80 21 "$c" "<=" 0.0005 || rc=1
+    done
+    return $rc
+}
+
+# The title picture, 75 x 19 in yellow, centred: "ARROWBEAT" in blocks in rows 5-9, the keys'
+# boxes below it.
+title_screen() {
+    local rc=0
+    expect "$1" "title: ARROWBEAT" 8 5 64 5 yellow ">=" 0.35 || rc=1
+    expect "$1" "title: P play, Q quit" 20 12 40 3 yellow ">=" 0.006 || rc=1
+    expect "$1" "title: top rows clear" 0 0 80 3 yellow "<=" 0.0005 || rc=1
+    only_colour "$1" "title" yellow || rc=1
+    return $rc
+}
+
+# The song select picture, 75 x 19 in cyan, centred: the three songs, Q, and no title picture.
+select_screen() {
+    local rc=0
+    expect "$1" "song select: heading" 12 5 56 1 cyan ">=" 0.02 || rc=1
+    local row
+    for row in 7 10 13 16; do
+        expect "$1" "song select: line in row $row" 12 "$row" 56 1 cyan ">=" 0.01 || rc=1
+    done
+    only_colour "$1" "song select" cyan || rc=1
+    return $rc
+}
+
+# The song run: the four target arrows centred on row 4 in their lanes' colours, an arrow on its
+# way up (rows 7-17) in at least one lane, every lane colour only in its own lane, the misses
+# counter in red at the bottom left and the points in yellow at the bottom right.
+run_screen() {
+    local shot=$1 rc=0 i c col moving=0 s
+    for i in 0 1 2 3; do
+        c=${LANE_COLOURS[$i]}
+        col=${LANE_COLUMNS[$i]}
+        expect "$shot" "song run: $c target at ($col, 4)" $((col - 1)) 4 3 1 "$c" ">=" 0.9 || rc=1
+        # Outside the lane's 11 columns, above the counters.
+        expect "$shot" "song run: $c only in its lane (left)" 0 0 $((col - 5)) 21 "$c" "<=" 0.0005 ||
+            rc=1
+        expect "$shot" "song run: $c only in its lane (right)" $((col + 6)) 0 $((74 - col)) 21 \
+            "$c" "<=" 0.0005 || rc=1
+        s=$(share "$shot" $((col - 5)) 7 11 11 "$c")
+        awk -v s="$s" 'BEGIN { exit s >= 0.05 ? 0 : 1 }' && moving=$((moving + 1))
+    done
+    if [ "$moving" -gt 0 ]; then
+        echo "ok   song run: an arrow on its way up in $moving lanes"
+    else
+        echo "FAIL song run: no arrow between rows 7 and 17 in any lane"
+        rc=1
+    fi
+    expect "$shot" "song run: misses counter" 6 21 15 3 red ">=" 0.015 || rc=1
+    expect "$shot" "song run: points counter" 58 21 18 3 yellow ">=" 0.015 || rc=1
+    expect "$shot" "song run: no title picture" 0 0 80 21 yellow "<=" 0.0005 || rc=1
+    expect "$shot" "song run: no game over" 0 0 80 24 white "<=" 0.0005 || rc=1
+    return $rc
+}
+
+# The game-over screen: GAME OVER in white blocks across the middle; the middle row of its letters
+# is row 11 (the picture's columns start at 3), where the G's left stroke fills columns 10-11, left
+# of every lane. The counters stay; the title is not back yet.
+over_screen() {
+    local rc=0
+    expect "$1" "game over: the G's stroke" 10 11 2 1 white ">=" 0.9 || rc=1
+    expect "$1" "game over: letters across the middle" 2 11 75 1 white ">=" 0.25 || rc=1
+    expect "$1" "game over: the counters stay" 6 21 15 3 red ">=" 0.015 || rc=1
+    expect "$1" "game over: no title picture" 0 0 80 21 yellow "<=" 0.0005 || rc=1
+    return $rc
+}
+
+# wait_screen NAME CHECK SECONDS: takes screenshots until CHECK passes on one, which is kept as
+# NAME.png; fails with the last attempt's checks when none does in time.
+wait_screen() {
+    local name=$1 check=$2 deadline=$((SECONDS + $3)) shot="$E2E_WORK/$1.png" report
+    while :; do
+        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended while waiting for the $name screen"
+        import -window "$wid" "$shot" 2>/dev/null || true
+        if [ -s "$shot" ] && report=$("$check" "$shot"); then
+            echo "--- $name screen"
+            echo "$report"
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "--- $name screen, last attempt"
+            echo "$report"
+            e2e_fail "the $name screen did not show (screenshot $shot)"
+        fi
+        sleep 0.1
+    done
+}
+
+# --- Log ----------------------------------------------------------------------------------------
+lines() { if [ -f "$E2E_LOG" ]; then wc -l <"$E2E_LOG"; else echo 0; fi; }
+
+# wait_line PATTERN AFTER SECONDS: waits for a line matching the extended regex after line AFTER.
+wait_line() {
+    local deadline=$((SECONDS + $3))
+    while ! tail -n +$(($2 + 1)) "$E2E_LOG" 2>/dev/null | grep -Eq -- "$1"; do
+        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended before logging /$1/"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no log line /$1/ in ${3} s"
+        sleep 0.02
+    done
+}
+
+# --- The cycle ----------------------------------------------------------------------------------
+wid=$(e2e_window arrowbeat)
+size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
+[ "$size" = "1024x768" ] || e2e_fail "the window is $size, not 1024x768"
+xdotool mousemove 200 200  # keys go to the window under the pointer when nothing has the focus
+
+# sleep_until SECONDS [SINCE]: sleeps until that many seconds after SINCE (a `date +%s.%N`; the
+# launch by default), at once if that is past.
+sleep_until() {
+    sleep "$(awk -v t="$1" -v l="${2:-$launched}" -v now="$(date +%s.%N)" \
+        'BEGIN { d = l + t - now; printf "%.3f", (d > 0 ? d : 0) }')"
+}
+
+# The title music plays from the start. The audio check tells a resume from a restart by where the
+# music continues; the title's bars 8 s apart sound alike, so its pauses come at about 3 s and
+# 4.5 s into it, well away from 8 s.
+wait_screen title title_screen 10
+sleep_until 3
+
+title_played=$(awk -v l="$launched" -v now="$(date +%s.%N)" 'BEGIN { printf "%.3f", now - l }')
+xdotool key p
+wait_screen song-select select_screen 5
+
+mark_2=$(lines)
+xdotool key 2
+wait_line 'ARROW SPAWNED' "$mark_2" 5
+# The arrow reaches its target 19-34 steps (0.63-1.12 s) after it appears, in a lane the log does
+# not name: each lane's key twice, 100 ms apart from 0.6 s on, so that one of them hits.
+sleep 0.6
+xdotool key --delay 100 Left Down Up Right Left Down Up Right
+mark=$(lines)
+wait_line 'ARROW SPAWNED' "$mark" 5
+sleep 0.3
+wait_screen song-run run_screen 5
+sleep 0.2
+import -window "$wid" "$E2E_WORK/song-run-later.png"
+# The play field below the targets (rows 7-20, columns 15-64) must change as the arrows climb.
+for f in song-run song-run-later; do
+    convert "$E2E_WORK/$f.png" -crop 640x448+192+224 +repage "$E2E_WORK/$f-field.png"
+done
+moved=$(compare -metric AE "$E2E_WORK/song-run-field.png" "$E2E_WORK/song-run-later-field.png" \
+    null: 2>&1 || true)
+awk -v n="$moved" 'BEGIN { exit n + 0 > 1000 ? 0 : 1 }' ||
+    e2e_fail "the play field did not change in 0.2 s ($moved pixels differ): the arrows do not move"
+echo "ok   song run: $moved pixels of the play field changed in 0.2 s"
+
+mark_q1=$(lines)
+xdotool key q
+wait_line 'New game over type 1' "$mark_q1" 3
+wait_screen game-over over_screen 3
+wait_screen title-again title_screen 5
+# On to about 4.5 s into the title music (more on a slow machine), at least 0.5 s from here.
+sleep_until "$(awk -v p="$title_played" 'BEGIN { t = 4.5 - p; printf "%.3f", (t > 0.5 ? t : 0.5) }')" \
+    "$(date +%s.%N)"
+
+mark_p2=$(lines)
+xdotool key p
+wait_screen song-select-again select_screen 5
+mark_1=$(lines)
+xdotool key 1
+wait_line 'ARROW SPAWNED' "$mark_1" 5
+mark_q2=$(lines)
+xdotool key q
+wait_line 'New game over type 1' "$mark_q2" 3
+wait_screen game-over-again over_screen 3
+wait_screen title-last title_screen 5
+sleep 1.5
+
+xdotool key q
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the game exited with $PROBE_RC, not 0"
+echo "ok   exit code 0 after $((SECONDS - started)) s"
+
+# --- The log, part by part ----------------------------------------------------------------------
+# part FROM TO: the lines FROM+1 .. TO (none when TO is FROM).
+part_lines() { awk -v from="$1" -v to="$2" 'NR > from && NR <= to' "$E2E_LOG"; }
+# part FROM TO: the same lines' messages, time and step stripped.
+part() { part_lines "$1" "$2" | sed -E 's/^ *[0-9.]+ step +[0-9]+ +//'; }
+status=0
+# count_in WHAT FROM TO PATTERN OP N
+count_in() {
+    local n
+    n=$(part "$2" "$3" | grep -Ec -- "$4" || true)
+    if awk -v n="$n" -v op="$5" -v l="$6" 'BEGIN { exit (op == ">=" ? n >= l : n == l) ? 0 : 1 }'; then
+        echo "ok   log, $1: $n x /$4/"
+    else
+        echo "FAIL log, $1: $n x /$4/, expected $5 $6"
+        status=1
+    fi
+}
+end=$(lines)
+count_in "start-up" 0 1 '^GAME: starting: display window, clock real, audio device, 80x24 cells, 33 ms' = 1
+count_in "title and song select" 0 "$mark_2" 'ARROW SPAWNED|New game over|hit |MISS' = 0
+count_in "song 2" "$mark_2" "$mark_q1" '^ARROW SPAWNED AT Step: [0-9]+$' ">=" 3
+count_in "song 2" "$mark_2" "$mark_q1" '^hit (LEFT|DOWN|UP|RIGHT)$' ">=" 1
+count_in "song 2" "$mark_2" "$mark_q1" '^MISS RECEIVED$' ">=" 1
+count_in "song 2" "$mark_2" "$mark_q1" 'New game over' = 0
+count_in "Q in song 2" "$mark_q1" "$mark_p2" '^New game over type 1$' ">=" 1
+count_in "back on the title" "$mark_p2" "$mark_1" 'ARROW SPAWNED|New game over|hit ' = 0
+count_in "song 1" "$mark_1" "$mark_q2" '^ARROW SPAWNED AT Step: [0-9]+$' ">=" 1
+count_in "song 1" "$mark_1" "$mark_q2" 'New game over' = 0
+count_in "Q in song 1" "$mark_q2" "$end" '^New game over type 1$' ">=" 1
+count_in "whole run" 0 "$end" 'New game over type 2' = 0
+count_in "the end" $((end - 1)) "$end" '^GAME: shut down after [0-9]+ steps$' = 1
+# Nothing but the game's and the engine's usual lines: an asset, setting or audio problem would
+# show here.
+unexpected=$(part 0 "$end" | grep -Ev '^(GAME: (starting|shut down)|SFML: Setting vertical sync not supported$|pacing: |ARROW SPAWNED AT Step: [0-9]+$|MISS RECEIVED$|hit (LEFT|DOWN|UP|RIGHT)$|LEFT ARROW OUT$|New game over type 1$)' || true)
+if [ -n "$unexpected" ]; then
+    echo "FAIL log: unexpected lines:"
+    echo "$unexpected"
+    status=1
+else
+    echo "ok   log: only the expected kinds of line"
+fi
+# Song 2's arrows appear on its 652 ms beat: the times between spawns are whole beats, give or
+# take the 15 ms beat window on each side and a step's rounding.
+if beats=$(part_lines "$mark_2" "$mark_q1" | awk '/ARROW SPAWNED/ {
+        if (n++) { k = ($1 - last) / 0.652; d = ($1 - last) - int(k + 0.5) * 0.652
+                   printf "%.3f ", $1 - last; if (d < -0.040 || d > 0.040) bad++ }
+        last = $1 }
+    END { exit bad ? 1 : 0 }'); then
+    echo "ok   log: song 2 spawns on its beat, ${beats}s apart"
+else
+    echo "FAIL log: song 2 spawns off its 652 ms beat: ${beats}s apart"
+    status=1
+fi
+[ "$status" -eq 0 ] || e2e_fail "the log does not show the cycle (log in $E2E_LOG)"
+
+# --- What was played ----------------------------------------------------------------------------
+python3 "$(dirname "$0")/game_audio.py" "$capture" "$game/sounds" ||
+    e2e_fail "the capture does not hold the cycle's music (capture in $capture)"
+echo "PASS: the whole cycle in $((SECONDS - started)) s"
