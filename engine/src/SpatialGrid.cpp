@@ -1,9 +1,11 @@
 #include "SpatialGrid.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "df/Object.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <utility>
 
 namespace df {
 
@@ -15,18 +17,36 @@ constexpr float BUCKET_LIMIT = 1.0e6F;
 constexpr int64_t MAX_BUCKETS_PER_OBJECT = 64;
 
 int bucketOf(float v) {
+    const float b = v / SpatialGrid::BUCKET_SIZE;
+    // The common case without calling floor: well inside the limit, converting to int truncates
+    // toward zero, which is the floor except for negative fractions, one too high.
+    if (b > -BUCKET_LIMIT && b < BUCKET_LIMIT) {
+        const int t = static_cast<int>(b);
+        return static_cast<float>(t) > b ? t - 1 : t;
+    }
     if (!std::isfinite(v)) {
         return v > 0 ? static_cast<int>(BUCKET_LIMIT) : -static_cast<int>(BUCKET_LIMIT);
     }
-    const float b = std::floor(v / SpatialGrid::BUCKET_SIZE);
-    return static_cast<int>(std::clamp(b, -BUCKET_LIMIT, BUCKET_LIMIT));
+    return static_cast<int>(std::clamp(std::floor(b), -BUCKET_LIMIT, BUCKET_LIMIT));
 }
 
-void eraseOne(std::vector<Object*>& v, Object* p_o) {
-    const auto it = std::find(v.begin(), v.end(), p_o);
+template <typename Entries>
+void eraseOne(Entries& v, const Object* p_o) {
+    const auto it =
+        std::find_if(v.begin(), v.end(), [&](const auto& e) { return e.p_object == p_o; });
     if (it != v.end()) {
         *it = v.back();
         v.pop_back();
+    }
+}
+
+template <typename Entries, typename Entry>
+void refreshOne(Entries& v, const Entry& entry) {
+    for (auto& e : v) {
+        if (e.p_object == entry.p_object) {
+            e = entry;
+            return;
+        }
     }
 }
 
@@ -38,20 +58,89 @@ SpatialGrid::Range SpatialGrid::rangeOf(const Box& box) {
             bucketOf(c.getY() + box.getVertical())};
 }
 
+// The edges are computed exactly as boxIntersectsBox computes them, so testing an entry gives the
+// same answer as testing the object's box.
+SpatialGrid::Entry SpatialGrid::entryOf(Object* p_o, const Box& box) {
+    const Vector c = box.getCorner();
+    return {p_o, c.getX(), c.getY(), c.getX() + box.getHorizontal(), c.getY() + box.getVertical()};
+}
+
 bool SpatialGrid::oversize(const Range& r) {
     const int64_t w = static_cast<int64_t>(r.x1) - r.x0 + 1;
     const int64_t h = static_cast<int64_t>(r.y1) - r.y0 + 1;
     return w * h > MAX_BUCKETS_PER_OBJECT;
 }
 
-void SpatialGrid::insertInto(Object* p_o, const Range& r) {
+// Multiplicative hashing: the top bits of key × an odd constant spread neighbouring buckets over
+// the table.
+std::size_t SpatialGrid::slotOf(int64_t k) const {
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>((static_cast<uint64_t>(k) * MULTIPLIER) >>
+                                    static_cast<unsigned>(m_shift));
+}
+
+const std::vector<SpatialGrid::Entry>* SpatialGrid::find(int x, int y) const {
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const int64_t k = key(x, y);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = slotOf(k);; i = (i + 1) & mask) {
+        const Slot& s = m_slots[i];
+        if (s.index == EMPTY) {
+            return nullptr;
+        }
+        if (s.key == k) {
+            return &m_buckets[s.index];
+        }
+    }
+}
+
+std::vector<SpatialGrid::Entry>* SpatialGrid::find(int x, int y) {
+    return const_cast<std::vector<Entry>*>(std::as_const(*this).find(x, y));
+}
+
+std::vector<SpatialGrid::Entry>& SpatialGrid::bucket(int x, int y) {
+    if (std::vector<Entry>* found = find(x, y)) {
+        return *found;
+    }
+    if ((m_buckets.size() + 1) * 2 > m_slots.size()) {
+        grow();
+    }
+    const int64_t k = key(x, y);
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = slotOf(k);
+    while (m_slots[i].index != EMPTY) {
+        i = (i + 1) & mask;
+    }
+    m_slots[i] = {k, static_cast<uint32_t>(m_buckets.size())};
+    m_keys.push_back(k);
+    m_buckets.emplace_back();
+    return m_buckets.back();
+}
+
+void SpatialGrid::grow() {
+    const std::size_t size = m_slots.empty() ? 64 : m_slots.size() * 2;
+    m_shift = 64 - std::countr_zero(size);
+    m_slots.assign(size, Slot{0, EMPTY});
+    const std::size_t mask = size - 1;
+    for (std::size_t b = 0; b < m_keys.size(); ++b) {
+        std::size_t i = slotOf(m_keys[b]);
+        while (m_slots[i].index != EMPTY) {
+            i = (i + 1) & mask;
+        }
+        m_slots[i] = {m_keys[b], static_cast<uint32_t>(b)};
+    }
+}
+
+void SpatialGrid::insertInto(const Entry& entry, const Range& r) {
     if (oversize(r)) {
-        m_oversize.push_back(p_o);
+        m_oversize.push_back(entry);
         return;
     }
     for (int x = r.x0; x <= r.x1; ++x) {
         for (int y = r.y0; y <= r.y1; ++y) {
-            m_buckets[key(x, y)].push_back(p_o);
+            bucket(x, y).push_back(entry);
         }
     }
 }
@@ -63,9 +152,22 @@ void SpatialGrid::eraseFrom(Object* p_o, const Range& r) {
     }
     for (int x = r.x0; x <= r.x1; ++x) {
         for (int y = r.y0; y <= r.y1; ++y) {
-            const auto it = m_buckets.find(key(x, y));
-            if (it != m_buckets.end()) {
-                eraseOne(it->second, p_o);
+            if (std::vector<Entry>* entries = find(x, y)) {
+                eraseOne(*entries, p_o);
+            }
+        }
+    }
+}
+
+void SpatialGrid::refreshIn(const Entry& entry, const Range& r) {
+    if (oversize(r)) {
+        refreshOne(m_oversize, entry);
+        return;
+    }
+    for (int x = r.x0; x <= r.x1; ++x) {
+        for (int y = r.y0; y <= r.y1; ++y) {
+            if (std::vector<Entry>* entries = find(x, y)) {
+                refreshOne(*entries, entry);
             }
         }
     }
@@ -73,16 +175,19 @@ void SpatialGrid::eraseFrom(Object* p_o, const Range& r) {
 
 void SpatialGrid::place(Object* p_o, const Box& box) {
     const Range r = rangeOf(box);
+    const Entry entry = entryOf(p_o, box);
     if (p_o->m_in_grid) {
-        if (r.x0 == p_o->m_grid_x0 && r.y0 == p_o->m_grid_y0 && r.x1 == p_o->m_grid_x1 &&
-            r.y1 == p_o->m_grid_y1) {
+        const Range old{p_o->m_grid_x0, p_o->m_grid_y0, p_o->m_grid_x1, p_o->m_grid_y1};
+        if (r.x0 == old.x0 && r.y0 == old.y0 && r.x1 == old.x1 && r.y1 == old.y1) {
+            // Same buckets: only the kept copies of the box change.
+            refreshIn(entry, r);
             return;
         }
-        eraseFrom(p_o, {p_o->m_grid_x0, p_o->m_grid_y0, p_o->m_grid_x1, p_o->m_grid_y1});
+        eraseFrom(p_o, old);
     } else {
         ++m_count;
     }
-    insertInto(p_o, r);
+    insertInto(entry, r);
     p_o->m_in_grid = true;
     p_o->m_grid_x0 = r.x0;
     p_o->m_grid_y0 = r.y0;
@@ -99,45 +204,53 @@ void SpatialGrid::remove(Object* p_o) {
     --m_count;
 }
 
-void SpatialGrid::candidates(const Box& box, ObjectList& out) const {
-    // A fresh stamp marks the objects already taken, so one spanning several buckets comes once.
-    ++m_stamp;
-    if (m_stamp == 0) {
-        m_stamp = 1;
-    }
-    auto take = [&](Object* p_o) {
-        if (p_o->m_query_stamp != m_stamp) {
-            p_o->m_query_stamp = m_stamp;
-            out.push_back(p_o);
+void SpatialGrid::overlapping(const Box& box, const Object* p_exclude, ObjectList& out) const {
+    const Entry q = entryOf(nullptr, box);
+    const std::size_t first = out.size();
+    // Closed intervals, as in boxIntersectsBox. Only the objects that pass are read.
+    auto test = [&](const Entry& e) {
+        if (e.left <= q.right && q.left <= e.right && e.top <= q.bottom && q.top <= e.bottom &&
+            e.p_object != p_exclude && e.p_object->isActive() && e.p_object->isSolid()) {
+            out.push_back(e.p_object);
         }
     };
     const Range r = rangeOf(box);
     if (oversize(r)) {
         // A huge query box: walk the buckets that exist rather than every bucket it covers.
-        for (const auto& [k, objects] : m_buckets) {
-            for (Object* p_o : objects) {
-                take(p_o);
+        for (const std::vector<Entry>& entries : m_buckets) {
+            for (const Entry& e : entries) {
+                test(e);
             }
         }
     } else {
         for (int x = r.x0; x <= r.x1; ++x) {
             for (int y = r.y0; y <= r.y1; ++y) {
-                const auto it = m_buckets.find(key(x, y));
-                if (it != m_buckets.end()) {
-                    for (Object* p_o : it->second) {
-                        take(p_o);
+                if (const std::vector<Entry>* entries = find(x, y)) {
+                    for (const Entry& e : *entries) {
+                        test(e);
                     }
                 }
             }
         }
     }
-    for (Object* p_o : m_oversize) {
-        take(p_o);
+    for (const Entry& e : m_oversize) {
+        test(e);
     }
+    if (out.size() - first < 2) {
+        return;
+    }
+    // An object covering several of the buckets was found in each of them.
+    const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    std::sort(begin, out.end(),
+              [](const Object* a, const Object* b) { return a->getId() < b->getId(); });
+    out.erase(std::unique(begin, out.end()), out.end());
 }
 
 void SpatialGrid::clear() {
+    m_slots.clear();
+    m_shift = 64;
     m_buckets.clear();
+    m_keys.clear();
     m_oversize.clear();
     m_count = 0;
 }

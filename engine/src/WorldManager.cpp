@@ -1,13 +1,13 @@
 #include "df/WorldManager.h"
 
-#include <algorithm>
-
 #include "EventRegistry.h"
 #include "SpatialGrid.h"
 #include "df/EventCollision.h"
 #include "df/EventOut.h"
 #include "df/LogManager.h"
 #include "df/Object.h"
+
+#include <algorithm>
 
 namespace df {
 
@@ -127,15 +127,8 @@ ObjectList WorldManager::objectsOfType(const std::string& type) const {
 std::size_t WorldManager::getObjectCount() const { return m_live_count; }
 
 ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
-    const Box box = p_o->getWorldBox(where);
     ObjectList found;
-    m_p_grid->candidates(box, found);
-    std::erase_if(found, [&](const Object* p_other) {
-        return p_other == p_o || !p_other->isActive() || !p_other->isSolid() ||
-               !boxIntersectsBox(box, p_other->getWorldBox());
-    });
-    std::sort(found.begin(), found.end(),
-              [](const Object* a, const Object* b) { return a->getId() < b->getId(); });
+    m_p_grid->overlapping(p_o->getWorldBox(where), p_o, found);
     return found;
 }
 
@@ -224,9 +217,7 @@ void WorldManager::draw() {
 
 int WorldManager::onEvent(const Event* p_e) const { return m_p_interests->deliver(*p_e); }
 
-Vector WorldManager::worldToView(Vector world_pos) const {
-    return world_pos - m_view.getCorner();
-}
+Vector WorldManager::worldToView(Vector world_pos) const { return world_pos - m_view.getCorner(); }
 
 int WorldManager::registerInterest(Object* p_o, const std::string& event_type) {
     return m_p_interests->add(p_o, event_type);
