@@ -1,0 +1,107 @@
+// A library for LD_PRELOAD that counts the GL draw calls and buffer swaps of a process and passes
+// every call on unchanged. The window benchmark reads the counts through dfGlDrawCalls and
+// dfGlSwaps; with DF_GLCOUNT_STAMPS=<file> it also appends the CLOCK_MONOTONIC time of the first
+// swap, and of the first swap after a draw call, to that file, so that a launcher can tell when
+// the first drawn frame reached the screen.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+// GL's own types, spelled out so that no GL header is needed.
+using GLenum = unsigned int;
+using GLint = int;
+using GLsizei = int;
+using DrawArrays = void (*)(GLenum, GLint, GLsizei);
+using DrawElements = void (*)(GLenum, GLsizei, GLenum, const void*);
+using SwapBuffers = void (*)(void*, unsigned long);
+
+std::atomic<uint64_t>& drawCount() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+
+std::atomic<uint64_t>& swapCount() {
+    static std::atomic<uint64_t> count{0};
+    return count;
+}
+
+template <typename Fn>
+Fn next(const char* name) {
+    void* p = dlsym(RTLD_NEXT, name);
+    if (p == nullptr) {
+        std::fprintf(stderr, "df-glcount: %s not found: %s\n", name, dlerror());
+        std::abort();
+    }
+    return reinterpret_cast<Fn>(p);
+}
+
+void stamp(const char* what) {
+    const char* path = std::getenv("DF_GLCOUNT_STAMPS");
+    if (path == nullptr || *path == '\0') {
+        return;
+    }
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    std::array<char, 96> line{};
+    const int n = std::snprintf(line.data(), line.size(), "%s %lld\n", what,
+                                static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd >= 0 && n > 0) {
+        (void)!write(fd, line.data(), static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) {
+        close(fd);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+/// Draw calls (glDrawArrays and glDrawElements) made so far.
+__attribute__((visibility("default"))) uint64_t dfGlDrawCalls() { return drawCount().load(); }
+
+/// Buffer swaps (glXSwapBuffers) made so far.
+__attribute__((visibility("default"))) uint64_t dfGlSwaps() { return swapCount().load(); }
+
+__attribute__((visibility("default"))) void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    static const auto real = next<DrawArrays>("glDrawArrays");
+    drawCount().fetch_add(1);
+    real(mode, first, count);
+}
+
+__attribute__((visibility("default"))) void glDrawElements(GLenum mode, GLsizei count, GLenum type,
+                                                           const void* indices) {
+    static const auto real = next<DrawElements>("glDrawElements");
+    drawCount().fetch_add(1);
+    real(mode, count, type, indices);
+}
+
+__attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
+    static const auto real = next<SwapBuffers>("glXSwapBuffers");
+    static uint64_t draws_at_last_swap = 0;
+    static bool drawn_frame_seen = false;
+    const uint64_t swaps = swapCount().fetch_add(1);
+    const uint64_t draws = drawCount().load();
+    real(display, drawable);
+    // Stamped after the swap returns: the frame has then been handed to the X server.
+    if (swaps == 0) {
+        stamp("first_swap");
+    }
+    if (!drawn_frame_seen && draws > draws_at_last_swap) {
+        drawn_frame_seen = true;
+        stamp("first_drawn_swap");
+    }
+    draws_at_last_swap = draws;
+}
+
+}  // extern "C"

@@ -1,0 +1,262 @@
+// Pacing of the real clock, three ways in one run: the raw overshoot of clock_nanosleep, the
+// headless engine stepping on its real clock (sleeps until absolute deadlines), and the same
+// engine stepped by a loop that sleeps for the rest of each frame. For the two loops: the total
+// drift after all steps and the spread of |period - frame_time|.
+//
+// Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_samples=1000] [--sleep_ms=10]
+
+#include "BenchSupport.h"
+#include "df/EventStep.h"
+#include "df/GameManager.h"
+#include "df/WorldManager.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <time.h>
+#include <vector>
+
+namespace {
+
+constexpr int WORLD_MOVERS = 1000;
+constexpr int VIEW_W = 80;
+constexpr int VIEW_H = 24;
+
+struct Options {
+    int steps = 1000;
+    int frame_ms = 33;
+    int sleep_samples = 1000;
+    int sleep_ms = 10;
+};
+
+bool takeInt(const char* arg, const char* flag, int& value) {
+    const std::size_t n = std::strlen(flag);
+    if (std::strncmp(arg, flag, n) != 0) {
+        return false;
+    }
+    value = std::max(1, std::atoi(arg + n));
+    return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        if (!takeInt(argv[i], "--steps=", o.steps) &&
+            !takeInt(argv[i], "--frame_ms=", o.frame_ms) &&
+            !takeInt(argv[i], "--sleep_samples=", o.sleep_samples) &&
+            !takeInt(argv[i], "--sleep_ms=", o.sleep_ms)) {
+            std::fprintf(stderr,
+                         "bench_pacing: unknown argument '%s'\nusage: bench_pacing [--steps=N] "
+                         "[--frame_ms=M] [--sleep_samples=K] [--sleep_ms=S]\n",
+                         argv[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+void sleepUntil(int64_t deadline_ns) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadline_ns / 1000000000);
+    ts.tv_nsec = static_cast<long>(deadline_ns % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+}
+
+void sleepFor(int64_t ns) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(ns / 1000000000);
+    ts.tv_nsec = static_cast<long>(ns % 1000000000);
+    // An interrupted relative sleep would restart from the beginning; good enough for a
+    // reference loop, which is what a naive game loop does too.
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, nullptr);
+}
+
+/// Notes the time at which every step begins (its step event).
+class StepStamps final : public df::Object {
+public:
+    explicit StepStamps(std::vector<int64_t>& stamps) : m_stamps(stamps) {
+        setSolidness(df::SPECTRAL);
+        registerInterest(df::STEP_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        if (p_e->getType() == df::STEP_EVENT) {
+            m_stamps.push_back(dfbench::monotonicNanos());
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<int64_t>& m_stamps;
+};
+
+/// Work for each step, the same in both loops: a world of falling movers and a full frame.
+bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts) {
+    dfbench::buildCrossingWorld(WORLD_MOVERS, counts);
+    // The crossing world is wider than the view; the frame still covers the 80 × 24 view.
+    df::WM().setView(df::Box(df::Vector(0, 0), VIEW_W, VIEW_H));
+    if (dfbench::loadFullFrameSprite(dir, VIEW_W, VIEW_H) != 0) {
+        return false;
+    }
+    dfbench::makeFullFrameObject(VIEW_W, VIEW_H);
+    return true;
+}
+
+/// What a loop's step starts show.
+struct LoopResult {
+    bool ok = false;
+    double drift_ms = 0.0;     ///< last start − first start − steps × frame
+    dfbench::Spread error_ms;  ///< of |period − frame_time|
+    double mean_period_ms = 0.0;
+};
+
+LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
+    LoopResult r;
+    if (starts.size() < 2) {
+        return r;
+    }
+    const auto frame_ns = static_cast<double>(frame_ms) * 1e6;
+    std::vector<double> errors;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        errors.push_back(std::fabs(static_cast<double>(starts[i] - starts[i - 1]) - frame_ns) /
+                         1e6);
+    }
+    const auto periods = static_cast<double>(starts.size() - 1);
+    const auto total = static_cast<double>(starts.back() - starts.front());
+    r.drift_ms = (total - periods * frame_ns) / 1e6;
+    r.mean_period_ms = total / periods / 1e6;
+    r.error_ms = dfbench::spreadOf(errors);
+    r.ok = true;
+    return r;
+}
+
+df::Configuration pacingConfig(const std::filesystem::path& dir, const Options& o,
+                               df::Configuration::ClockMode clock) {
+    df::Configuration c = dfbench::headlessConfig(dir);
+    c.clock = clock;
+    c.frame_time = o.frame_ms;
+    return c;
+}
+
+// The engine's own pacing: sleep until anchor + k × frame_time.
+LoopResult engineLoop(const Options& o) {
+    const dfbench::ScratchDir dir;
+    const dfbench::EngineSession engine(
+        pacingConfig(dir.path(), o, df::Configuration::ClockMode::REAL));
+    dfbench::CrossingCounts counts;
+    if (!engine.ok() || !populate(dir.path(), counts)) {
+        return {};
+    }
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(o.steps) + 1);
+    new StepStamps(starts);
+    for (int i = 0; i <= o.steps; ++i) {
+        df::GM().step();
+    }
+    return summarise(starts, o.frame_ms);
+}
+
+// The naive loop: run the step (its clock virtual, so it never sleeps itself), then sleep for
+// whatever is left of the frame.
+LoopResult sleepTheRestLoop(const Options& o) {
+    const dfbench::ScratchDir dir;
+    const dfbench::EngineSession engine(
+        pacingConfig(dir.path(), o, df::Configuration::ClockMode::VIRTUAL));
+    dfbench::CrossingCounts counts;
+    if (!engine.ok() || !populate(dir.path(), counts)) {
+        return {};
+    }
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(o.steps) + 1);
+    new StepStamps(starts);
+    const int64_t frame_ns = static_cast<int64_t>(o.frame_ms) * 1000000;
+    for (int i = 0; i <= o.steps; ++i) {
+        const int64_t start = dfbench::monotonicNanos();
+        df::GM().step();
+        const int64_t elapsed = dfbench::monotonicNanos() - start;
+        if (elapsed < frame_ns) {
+            sleepFor(frame_ns - elapsed);
+        }
+    }
+    return summarise(starts, o.frame_ms);
+}
+
+// How late clock_nanosleep wakes up after an absolute deadline.
+dfbench::Spread rawOvershoot(const Options& o) {
+    std::vector<double> late_ms;
+    const int64_t sleep_ns = static_cast<int64_t>(o.sleep_ms) * 1000000;
+    for (int i = 0; i < o.sleep_samples; ++i) {
+        const int64_t deadline = dfbench::monotonicNanos() + sleep_ns;
+        sleepUntil(deadline);
+        late_ms.push_back(static_cast<double>(dfbench::monotonicNanos() - deadline) / 1e6);
+    }
+    return dfbench::spreadOf(late_ms);
+}
+
+std::string ms(double v) {
+    std::array<char, 32> buf{};
+    std::snprintf(buf.data(), buf.size(), "%+.3f ms", v);
+    return buf.data();
+}
+
+std::string spreadText(const dfbench::Spread& s) {
+    std::array<char, 96> buf{};
+    std::snprintf(buf.data(), buf.size(), "median %.3f ms, p99 %.3f ms, max %.3f ms", s.median,
+                  s.p99, s.max);
+    return buf.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        return 2;
+    }
+    std::printf(
+        "bench_pacing: %d steps of %d ms (engine, then sleep-the-rest), %d sleeps of %d ms\n",
+        o.steps, o.frame_ms, o.sleep_samples, o.sleep_ms);
+    std::fflush(stdout);
+    const dfbench::Spread raw = rawOvershoot(o);
+    const LoopResult engine = engineLoop(o);
+    const LoopResult naive = sleepTheRestLoop(o);
+    std::printf("raw clock_nanosleep overshoot: %s\n", spreadText(raw).c_str());
+    if (!engine.ok || !naive.ok) {
+        std::fprintf(stderr, "bench_pacing: the engine did not start\n");
+        return 1;
+    }
+    std::printf("engine (absolute deadlines): drift %s, mean period %.4f ms, |period - frame| %s\n",
+                ms(engine.drift_ms).c_str(), engine.mean_period_ms,
+                spreadText(engine.error_ms).c_str());
+    std::printf("sleep the rest of the frame: drift %s, mean period %.4f ms, |period - frame| %s\n",
+                ms(naive.drift_ms).c_str(), naive.mean_period_ms,
+                spreadText(naive.error_ms).c_str());
+
+    const std::string steps = std::to_string(o.steps);
+    dfbench::printRow("pacing: drift after " + steps + " real-clock steps (vs sleep-the-rest loop)",
+                      ms(engine.drift_ms), ms(naive.drift_ms), "", "<= 1 ms",
+                      dfbench::metText(std::fabs(engine.drift_ms) <= 1.0));
+    std::array<char, 64> figure{};
+    std::snprintf(figure.data(), figure.size(), "median %.3f ms, p99 %.3f ms",
+                  engine.error_ms.median, engine.error_ms.p99);
+    std::array<char, 64> reference{};
+    std::snprintf(reference.data(), reference.size(), "overshoot p99 %.3f ms (median %.3f ms)",
+                  raw.p99, raw.median);
+    dfbench::printRow(
+        "pacing: |period - frame_time| (vs raw clock_nanosleep overshoot)", figure.data(),
+        reference.data(), raw.p99 > 0.0 ? dfbench::formatRatio(engine.error_ms.p99 / raw.p99) : "",
+        "p99 <= 1.5x overshoot p99", dfbench::metText(engine.error_ms.p99 <= 1.5 * raw.p99));
+    std::snprintf(figure.data(), figure.size(), "median %.3f ms, p99 %.3f ms",
+                  naive.error_ms.median, naive.error_ms.p99);
+    dfbench::printRow("pacing: sleep-the-rest loop |period - frame_time| (contrast)", figure.data(),
+                      reference.data(),
+                      raw.p99 > 0.0 ? dfbench::formatRatio(naive.error_ms.p99 / raw.p99) : "", "",
+                      "-");
+    return 0;
+}
