@@ -56,43 +56,68 @@ sf::Color toSfColor(Color color) {
 // window object is constructed. So look before touching one: DISPLAY must be set, and the server
 // must accept a connection. libX11 is already loaded by SFML's window module; dlopen only takes
 // another reference to it, which keeps X11 off the link line.
-bool displayReachable(std::string& error) {
+//
+// The look stays connected until SFML has its own connection: an X server left without clients
+// resets (Xvfb does unless started with -noreset) and drops connections that arrive meanwhile,
+// so closing it first could make SFML's connection fail, and SFML abort.
+class DisplayProbe {
+public:
+    DisplayProbe() = default;
+    ~DisplayProbe() {
 #if defined(__linux__)
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') {
-        error = "no display: DISPLAY is not set";
-        return false;
+        if (m_connection != nullptr) {
+            m_close_display(m_connection);
+        }
+        if (m_x11 != nullptr) {
+            dlclose(m_x11);
+        }
+#endif
     }
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr) {
-        return true;  // cannot look further; SFML will try
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+
+    /// Connects to the display; false, with the reason in error, when it cannot.
+    bool reach(std::string& error) {
+#if defined(__linux__)
+        const char* name = std::getenv("DISPLAY");
+        if (name == nullptr || *name == '\0') {
+            error = "no display: DISPLAY is not set";
+            return false;
+        }
+        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+        if (m_x11 == nullptr) {
+            return true;  // cannot look further; SFML will try
+        }
+        auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
+        m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
+        if (open_display == nullptr || m_close_display == nullptr) {
+            return true;
+        }
+        m_connection = open_display(name);
+        if (m_connection == nullptr) {
+            error = std::string("no display: cannot connect to X display \"") + name + "\"";
+            return false;
+        }
+        return true;
+#else
+        (void)error;
+        return true;
+#endif
     }
+
+private:
     using OpenDisplay = void* (*)(const char*);
     using CloseDisplay = int (*)(void*);
-    auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
-    auto* close_display = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
-    bool reachable = true;
-    if (open_display != nullptr && close_display != nullptr) {
-        void* connection = open_display(name);
-        if (connection == nullptr) {
-            error = std::string("no display: cannot connect to X display \"") + name + "\"";
-            reachable = false;
-        } else {
-            close_display(connection);
-        }
-    }
-    dlclose(x11);
-    return reachable;
-#else
-    (void)error;
-    return true;
-#endif
-}
+    void* m_x11 = nullptr;
+    void* m_connection = nullptr;
+    CloseDisplay m_close_display = nullptr;
+};
 
 }  // namespace
 
 std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std::string& error) {
-    if (!displayReachable(error)) {
+    DisplayProbe probe;  // connected until the window below has its own connection
+    if (!probe.reach(error)) {
         return nullptr;
     }
     auto display = std::make_unique<SfmlDisplay>(PassKey{});
