@@ -145,24 +145,32 @@ over_screen() {
     return $rc
 }
 
-# wait_screen NAME CHECK SECONDS: takes screenshots until CHECK passes on one, which is kept as
-# NAME.png; fails with the last attempt's checks when none does in time.
+# What tells each screen at a glance, as expect's COL ROW COLS ROWS COLOUR OP LIMIT: one
+# ImageMagick call, cheap enough to poll with before the full check.
+declare -A SIGN=([title_screen]="8 5 64 5 yellow >= 0.35" [select_screen]="12 5 56 1 cyan >= 0.02"
+                 [run_screen]="19 4 3 1 magenta >= 0.9" [over_screen]="10 11 2 1 white >= 0.9")
+
+# wait_screen NAME CHECK SECONDS: takes screenshots until one shows the screen's sign and passes
+# CHECK; it is kept as NAME.png. Fails with the last full check's report when none does in time.
 wait_screen() {
-    local name=$1 check=$2 deadline=$((SECONDS + $3)) shot="$E2E_WORK/$1.png" report
+    local name=$1 check=$2 deadline=$((SECONDS + $3)) shot="$E2E_WORK/$1.png" report=""
     while :; do
         kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended while waiting for the $name screen"
         import -window "$wid" "$shot" 2>/dev/null || true
-        if [ -s "$shot" ] && report=$("$check" "$shot"); then
-            echo "--- $name screen"
-            echo "$report"
-            return 0
+        # shellcheck disable=SC2086  # the sign is words
+        if [ -s "$shot" ] && expect "$shot" sign ${SIGN[$check]} >/dev/null; then
+            if report=$("$check" "$shot"); then
+                echo "--- $name screen"
+                echo "$report"
+                return 0
+            fi
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "--- $name screen, last attempt"
-            echo "$report"
+            [ -s "$shot" ] && "$check" "$shot"
             e2e_fail "the $name screen did not show (screenshot $shot)"
         fi
-        sleep 0.1
+        sleep 0.05
     done
 }
 
@@ -180,7 +188,25 @@ wait_line() {
 }
 
 # --- The cycle ----------------------------------------------------------------------------------
-wid=$(e2e_window arrowbeat)
+# game_window: puts the window's id in wid; a game that ends first is reported with its exit code.
+# (Not in a subshell: only this shell can wait for the game.)
+game_window() {
+    local tries=200 rc=0
+    while :; do
+        wid=$(xdotool search --name '^arrowbeat$' 2>/dev/null | head -n 1 || true)
+        [ -z "$wid" ] || return 0
+        if ! kill -0 "$PROBE_PID" 2>/dev/null; then
+            wait "$PROBE_PID" || rc=$?
+            PROBE_PID=
+            e2e_fail "the game ended with exit code $rc before its window appeared" \
+                "($(wc -l <"$E2E_LOG" 2>/dev/null || echo no) log lines)"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || e2e_fail "no window titled 'arrowbeat'"
+        sleep 0.05
+    done
+}
+game_window
 size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
 [ "$size" = "1024x768" ] || e2e_fail "the window is $size, not 1024x768"
 xdotool mousemove 200 200  # keys go to the window under the pointer when nothing has the focus
@@ -226,13 +252,13 @@ awk -v n="$moved" 'BEGIN { exit n + 0 > 1000 ? 0 : 1 }' ||
 echo "ok   song run: $moved pixels of the play field changed in 0.2 s"
 
 mark_q1=$(lines)
+q_pressed=$(date +%s.%N)
 xdotool key q
 wait_line 'New game over type 1' "$mark_q1" 3
 wait_screen game-over over_screen 3
 wait_screen title-again title_screen 5
-# On to about 4.5 s into the title music (more on a slow machine), at least 0.5 s from here.
-sleep_until "$(awk -v p="$title_played" 'BEGIN { t = 4.5 - p; printf "%.3f", (t > 0.5 ? t : 0.5) }')" \
-    "$(date +%s.%N)"
+# The title music comes back with the title, 72 steps (2.4 s) after Q: on to about 4.5 s into it.
+sleep_until "$(awk -v p="$title_played" 'BEGIN { printf "%.3f", 2.4 + 4.5 - p }')" "$q_pressed"
 
 mark_p2=$(lines)
 xdotool key p
