@@ -93,6 +93,9 @@ int GameManager::startUp(const Configuration& config) {
         m_pending_notes.clear();
         return -1;
     }
+    // Every start-up line reaches the file at once: a library that aborts the process while
+    // starting (SFML does when it loses the X server) must not take the lines before it along.
+    LM().setFlush(true);
     routeSfmlErrorsToLog();
     for (const std::string& note : m_pending_notes) {
         LM().writeMessage(note);
@@ -122,6 +125,7 @@ int GameManager::startUp(const Configuration& config) {
     if (m_p_replay) {
         m_p_replay->startUpDone(m_seed);
     }
+    LM().setFlush(false);  // from here on the game chooses
     return 0;
 }
 
