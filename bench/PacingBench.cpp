@@ -1,9 +1,10 @@
-// Pacing of the real clock, three ways in one run: the raw overshoot of clock_nanosleep, the
-// headless engine stepping on its real clock (sleeps until absolute deadlines), and the same
-// engine stepped by a loop that sleeps for the rest of each frame. For the two loops: the total
-// drift after all steps and the spread of |period - frame_time|.
+// Pacing of the real clock, three ways in one run: the headless engine stepping on its real clock
+// (it sleeps until absolute deadlines), the same engine stepped by a loop that sleeps for the rest
+// of each frame, and, all the while, a second thread measuring how late clock_nanosleep wakes up
+// from plain sleeps, so that each loop is set beside the overshoot of the same minutes. For the
+// two loops: the total drift after all steps and the spread of |period - frame_time|.
 //
-// Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_samples=1000] [--sleep_ms=10]
+// Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_ms=10]
 
 #include "BenchSupport.h"
 #include "df/EventStep.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <time.h>
 #include <vector>
 
@@ -31,7 +34,6 @@ constexpr int VIEW_H = 24;
 struct Options {
     int steps = 1000;
     int frame_ms = 33;
-    int sleep_samples = 1000;
     int sleep_ms = 10;
 };
 
@@ -48,11 +50,10 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         if (!takeInt(argv[i], "--steps=", o.steps) &&
             !takeInt(argv[i], "--frame_ms=", o.frame_ms) &&
-            !takeInt(argv[i], "--sleep_samples=", o.sleep_samples) &&
             !takeInt(argv[i], "--sleep_ms=", o.sleep_ms)) {
             std::fprintf(stderr,
                          "bench_pacing: unknown argument '%s'\nusage: bench_pacing [--steps=N] "
-                         "[--frame_ms=M] [--sleep_samples=K] [--sleep_ms=S]\n",
+                         "[--frame_ms=M] [--sleep_ms=S]\n",
                          argv[i]);
             return false;
         }
@@ -111,6 +112,8 @@ bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts)
 /// What a loop's step starts show.
 struct LoopResult {
     bool ok = false;
+    int64_t begin_ns = 0;      ///< first step start
+    int64_t end_ns = 0;        ///< last step start
     double drift_ms = 0.0;     ///< last start − first start − steps × frame
     dfbench::Spread error_ms;  ///< of |period − frame_time|
     double mean_period_ms = 0.0;
@@ -132,6 +135,8 @@ LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
     r.drift_ms = (total - periods * frame_ns) / 1e6;
     r.mean_period_ms = total / periods / 1e6;
     r.error_ms = dfbench::spreadOf(errors);
+    r.begin_ns = starts.front();
+    r.end_ns = starts.back();
     r.ok = true;
     return r;
 }
@@ -187,17 +192,59 @@ LoopResult sleepTheRestLoop(const Options& o) {
     return summarise(starts, o.frame_ms);
 }
 
-// How late clock_nanosleep wakes up after an absolute deadline.
-dfbench::Spread rawOvershoot(const Options& o) {
-    std::vector<double> late_ms;
-    const int64_t sleep_ns = static_cast<int64_t>(o.sleep_ms) * 1000000;
-    for (int i = 0; i < o.sleep_samples; ++i) {
-        const int64_t deadline = dfbench::monotonicNanos() + sleep_ns;
-        sleepUntil(deadline);
-        late_ms.push_back(static_cast<double>(dfbench::monotonicNanos() - deadline) / 1e6);
+/// How late clock_nanosleep wakes up after absolute deadlines, measured on a thread of its own
+/// from construction to stop().
+class OvershootSampler {
+public:
+    explicit OvershootSampler(int sleep_ms)
+        : m_thread([this, sleep_ns = static_cast<int64_t>(sleep_ms) * 1000000] {
+              while (!m_stop.load()) {
+                  const int64_t deadline = dfbench::monotonicNanos() + sleep_ns;
+                  sleepUntil(deadline);
+                  const int64_t woke = dfbench::monotonicNanos();
+                  m_samples.push_back({woke, static_cast<double>(woke - deadline) / 1e6});
+              }
+          }) {}
+    ~OvershootSampler() { stop(); }
+    OvershootSampler(const OvershootSampler&) = delete;
+    OvershootSampler& operator=(const OvershootSampler&) = delete;
+    OvershootSampler(OvershootSampler&&) = delete;
+    OvershootSampler& operator=(OvershootSampler&&) = delete;
+
+    /// Ends the sampling; the samples may be read from then on.
+    void stop() {
+        m_stop.store(true);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
     }
-    return dfbench::spreadOf(late_ms);
-}
+
+    /// The overshoots of the sleeps that ended between begin and end (CLOCK_MONOTONIC ns), in ms.
+    [[nodiscard]] dfbench::Spread between(int64_t begin, int64_t end) const {
+        std::vector<double> late_ms;
+        for (const Sample& s : m_samples) {
+            if (s.woke >= begin && s.woke <= end) {
+                late_ms.push_back(s.late_ms);
+            }
+        }
+        return dfbench::spreadOf(late_ms);
+    }
+    /// How many sleeps ended between begin and end.
+    [[nodiscard]] std::size_t countBetween(int64_t begin, int64_t end) const {
+        return static_cast<std::size_t>(
+            std::count_if(m_samples.begin(), m_samples.end(),
+                          [&](const Sample& s) { return s.woke >= begin && s.woke <= end; }));
+    }
+
+private:
+    struct Sample {
+        int64_t woke;
+        double late_ms;
+    };
+    std::atomic<bool> m_stop{false};
+    std::vector<Sample> m_samples;  ///< written by the thread only, read after stop()
+    std::thread m_thread;           ///< last: starts once the members it uses exist
+};
 
 std::string ms(double v) {
     std::array<char, 32> buf{};
@@ -220,43 +267,57 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::printf(
-        "bench_pacing: %d steps of %d ms (engine, then sleep-the-rest), %d sleeps of %d ms\n",
-        o.steps, o.frame_ms, o.sleep_samples, o.sleep_ms);
+        "bench_pacing: %d steps of %d ms (engine, then sleep-the-rest), with %d ms "
+        "sleeps on a second thread throughout\n",
+        o.steps, o.frame_ms, o.sleep_ms);
     std::fflush(stdout);
-    const dfbench::Spread raw = rawOvershoot(o);
+    OvershootSampler sampler(o.sleep_ms);
     const LoopResult engine = engineLoop(o);
     const LoopResult naive = sleepTheRestLoop(o);
-    std::printf("raw clock_nanosleep overshoot: %s\n", spreadText(raw).c_str());
+    sampler.stop();
     if (!engine.ok || !naive.ok) {
         std::fprintf(stderr, "bench_pacing: the engine did not start\n");
         return 1;
     }
+    const dfbench::Spread raw_engine = sampler.between(engine.begin_ns, engine.end_ns);
+    const dfbench::Spread raw_naive = sampler.between(naive.begin_ns, naive.end_ns);
     std::printf("engine (absolute deadlines): drift %s, mean period %.4f ms, |period - frame| %s\n",
                 ms(engine.drift_ms).c_str(), engine.mean_period_ms,
                 spreadText(engine.error_ms).c_str());
+    std::printf("  clock_nanosleep overshoot meanwhile (%zu sleeps): %s\n",
+                sampler.countBetween(engine.begin_ns, engine.end_ns),
+                spreadText(raw_engine).c_str());
     std::printf("sleep the rest of the frame: drift %s, mean period %.4f ms, |period - frame| %s\n",
                 ms(naive.drift_ms).c_str(), naive.mean_period_ms,
                 spreadText(naive.error_ms).c_str());
+    std::printf("  clock_nanosleep overshoot meanwhile (%zu sleeps): %s\n",
+                sampler.countBetween(naive.begin_ns, naive.end_ns), spreadText(raw_naive).c_str());
 
     const std::string steps = std::to_string(o.steps);
     dfbench::printRow("pacing: drift after " + steps + " real-clock steps (vs sleep-the-rest loop)",
                       ms(engine.drift_ms), ms(naive.drift_ms), "", "<= 1 ms",
                       dfbench::metText(std::fabs(engine.drift_ms) <= 1.0));
-    std::array<char, 64> figure{};
-    std::snprintf(figure.data(), figure.size(), "median %.3f ms, p99 %.3f ms",
-                  engine.error_ms.median, engine.error_ms.p99);
-    std::array<char, 64> reference{};
-    std::snprintf(reference.data(), reference.size(), "overshoot p99 %.3f ms (median %.3f ms)",
-                  raw.p99, raw.median);
+    const auto errorText = [](const LoopResult& r) {
+        std::array<char, 64> buf{};
+        std::snprintf(buf.data(), buf.size(), "median %.3f ms, p99 %.3f ms", r.error_ms.median,
+                      r.error_ms.p99);
+        return std::string(buf.data());
+    };
+    const auto overshootText = [](const dfbench::Spread& raw) {
+        std::array<char, 96> buf{};
+        std::snprintf(buf.data(), buf.size(), "overshoot meanwhile: p99 %.3f ms (median %.3f ms)",
+                      raw.p99, raw.median);
+        return std::string(buf.data());
+    };
     dfbench::printRow(
-        "pacing: |period - frame_time| (vs raw clock_nanosleep overshoot)", figure.data(),
-        reference.data(), raw.p99 > 0.0 ? dfbench::formatRatio(engine.error_ms.p99 / raw.p99) : "",
-        "p99 <= 1.5x overshoot p99", dfbench::metText(engine.error_ms.p99 <= 1.5 * raw.p99));
-    std::snprintf(figure.data(), figure.size(), "median %.3f ms, p99 %.3f ms",
-                  naive.error_ms.median, naive.error_ms.p99);
-    dfbench::printRow("pacing: sleep-the-rest loop |period - frame_time| (contrast)", figure.data(),
-                      reference.data(),
-                      raw.p99 > 0.0 ? dfbench::formatRatio(naive.error_ms.p99 / raw.p99) : "", "",
-                      "-");
+        "pacing: |period - frame_time| (vs raw clock_nanosleep overshoot)", errorText(engine),
+        overshootText(raw_engine),
+        raw_engine.p99 > 0.0 ? dfbench::formatRatio(engine.error_ms.p99 / raw_engine.p99) : "",
+        "p99 <= 1.5x overshoot p99", dfbench::metText(engine.error_ms.p99 <= 1.5 * raw_engine.p99));
+    dfbench::printRow(
+        "pacing: sleep-the-rest loop |period - frame_time| (contrast)", errorText(naive),
+        overshootText(raw_naive),
+        raw_naive.p99 > 0.0 ? dfbench::formatRatio(naive.error_ms.p99 / raw_naive.p99) : "", "",
+        "-");
     return 0;
 }
