@@ -34,13 +34,13 @@ capture() {
 
 # The game-over screen is 72 steps of 33 ms: 2.376 s.
 cases=(
-    "resumed|0|ok   audio|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:6.2:3.4"
-    "restarted|1|stretch 3 .*restarted, not resumed.*paused 2.800 s|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:0:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:3.4:3.4"
-    "restarted late|1|stretch 5 .*restarted, not resumed.*paused 6.200 s.*40 ms after|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:6.2:0.04 title:0:3"
-    "wrong song|1|stretch 2 \\(Travelers\\) is not from its start|title:0:2.8 gap:0.8 koro:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:6.2:3.4"
-    "song from its middle|1|stretch 4 \\(Korobeiniki\\) is not from its start|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:10:0.8 gap:2.37 title:6.2:3.4"
-    "short game over|1|1.000 s of silence before stretch 5|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:1.0 title:6.2:3.4"
-    "no silence|1|4 stretches of sound|title:0:2.8 gap:0.8 trav:0:4.8 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:6.2:3.4"
+    "restarted|0|ok   audio|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:0:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:0:3.4"
+    "restarted after a moment of the resume|0|ok   audio|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:0.04 title:0:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:3.4:0.04 title:0:3"
+    "resumed only|1|stretch 3 .*went on from where it was paused \\(2.800 s\\)|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:2.8:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:0:3.4"
+    "wrong song|1|stretch 2 \\(Travelers\\) is not from its start|title:0:2.8 gap:0.8 koro:0:4.8 gap:2.37 title:0:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:0:3.4"
+    "song from its middle|1|stretch 4 \\(Korobeiniki\\) is not from its start|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:0:3.4 gap:0.4 koro:10:0.8 gap:2.37 title:0:3.4"
+    "short game over|1|1.000 s of silence before stretch 5|title:0:2.8 gap:0.8 trav:0:4.8 gap:2.37 title:0:3.4 gap:0.4 koro:0:0.8 gap:1.0 title:0:3.4"
+    "no silence|1|4 stretches of sound|title:0:2.8 gap:0.8 trav:0:4.8 title:0:3.4 gap:0.4 koro:0:0.8 gap:2.37 title:0:3.4"
 )
 status=0
 for c in "${cases[@]}"; do

@@ -4,8 +4,8 @@
 #         -> P -> 1 (Korobeiniki) -> an arrow -> Q -> game over -> title -> Q.
 # Checked: every screen as it shows in the window (screenshots, colours where each screen draws),
 # the arrows moving, the log's lines in order, exit code 0, and what was played, through OpenAL
-# Soft's file writer: title music, song 2, silence, title music resumed, song 1, silence, title
-# music resumed (game_audio.py).
+# Soft's file writer: title music, song 2, silence, title music again, song 1, silence, title
+# music again (game_audio.py: the later game-over screens of one Q start it from its beginning).
 #
 # Usage: game_cycle.sh PROBE CLOSE_HELPER FONT WORK_DIR RUN_DIR
 # The first four are those of every e2e script (lib.sh); RUN_DIR is the staged game folder, which
@@ -219,8 +219,8 @@ sleep_until() {
 }
 
 # The title music plays from the start. The audio check tells a resume from a restart by where the
-# music continues; the title's bars 8 s apart sound alike, so its pauses come at about 3 s and
-# 4.5 s into it, well away from 8 s.
+# music plays from after a game-over screen; the title's bars 8 s apart sound alike, so its pauses
+# come at about 3 s and 4.5 s into it, well away from 8 s.
 wait_screen title title_screen 10
 sleep_until 3
 
