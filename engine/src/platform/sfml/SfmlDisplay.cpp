@@ -6,11 +6,14 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#include <signal.h>
 #endif
 
 #include "platform/Platform.h"
@@ -93,7 +96,20 @@ public:
         if (open_display == nullptr || m_close_display == nullptr) {
             return true;
         }
-        m_connection = open_display(name);
+        // A resetting server drops a new connection, sometimes before Xlib has written its
+        // greeting, and that write would kill the process with SIGPIPE: ignore it meanwhile.
+        // The server is back within milliseconds, so try again a little later.
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &previous);
+        for (int attempt = 0; attempt < 3 && m_connection == nullptr; ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            m_connection = open_display(name);
+        }
+        sigaction(SIGPIPE, &previous, nullptr);
         if (m_connection == nullptr) {
             error = std::string("no display: cannot connect to X display \"") + name + "\"";
             return false;
@@ -283,7 +299,34 @@ bool SfmlDisplay::drawSolidShape(float cx, float cy, char32_t ch, const sf::Colo
         tri({x0, y0}, {x1, y0}, {x0, y1});
         tri({x0, y1}, {x1, y0}, {x1, y1});
     };
+    // Light box-drawing lines run through the cell's centre and meet their neighbours exactly.
+    const float hw = std::max(1.0F, std::round(m_cell_h / 16.0F)) / 2.0F;  // half a horizontal
+    const float vw = std::max(1.0F, std::round(m_cell_w / 8.0F)) / 2.0F;   // half a vertical
+    auto horizontal = [&](float x0, float x1) { rect(x0, my - hw, x1, my + hw); };
+    auto vertical = [&](float y0, float y1) { rect(mx - vw, y0, mx + vw, y1); };
     switch (ch) {
+        case U'\u2500':
+            horizontal(l, r);
+            return true;  // ─
+        case U'\u2502':
+            vertical(t, b);
+            return true;  // │
+        case U'\u250C':
+            horizontal(mx - vw, r);
+            vertical(my - hw, b);
+            return true;  // ┌
+        case U'\u2510':
+            horizontal(l, mx + vw);
+            vertical(my - hw, b);
+            return true;  // ┐
+        case U'\u2514':
+            horizontal(mx - vw, r);
+            vertical(t, my + hw);
+            return true;  // └
+        case U'\u2518':
+            horizontal(l, mx + vw);
+            vertical(t, my + hw);
+            return true;  // ┘
         case U'\u2588':
             rect(l, t, r, b);
             return true;  // █ full block
