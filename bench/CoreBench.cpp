@@ -309,6 +309,22 @@ void printRows(const RunCollector& runs) {
             "objects)",
             formatSeconds(t), formatSeconds(t_ref), formatRatio(t / t_ref), "", "-");
     }
+    const auto* q3 = runs.find("CollisionQuery/10000/3/0");
+    for (const char* side : {"9", "27"}) {
+        const auto* q = runs.find(std::string("CollisionQuery/10000/") + side + "/0");
+        if (q == nullptr || q3 == nullptr) {
+            continue;
+        }
+        const auto hitsText = [](const RunCollector::Run& run) {
+            return std::to_string(static_cast<int>(RunCollector::counter(run, "hits/query") + 0.5));
+        };
+        printRow(std::string("collision query, ") + side + "x" + side +
+                     " box, 10,000 objects (vs 3x3 box)",
+                 formatSeconds(RunCollector::realSeconds(*q)) + ", " + hitsText(*q) + " hits",
+                 formatSeconds(RunCollector::realSeconds(*q3)) + ", " + hitsText(*q3) + " hits",
+                 formatRatio(RunCollector::realSeconds(*q) / RunCollector::realSeconds(*q3)),
+                 "grows with the hits", "-");
+    }
     const auto* ev = runs.find("EventDispatch/1000");
     const auto* direct = runs.find("EventDirectCalls/1000");
     if (ev != nullptr && direct != nullptr) {
