@@ -88,9 +88,16 @@ public:
         if (!m_ended) {
             // The recording stopped without shutting down: it had finished the step of its last
             // clock line and was in the next one.
-            int steps = m_out.clock.empty() ? 1 : m_out.clock.rbegin()->first + 2;
-            steps = std::max(steps, m_last_step + 1);
-            m_out.steps = steps;
+            // Counted wide: a step line at the largest step number leaves no number for the
+            // steps after it.
+            int64_t steps = m_out.clock.empty() ? 1 : int64_t{m_out.clock.rbegin()->first} + 2;
+            steps = std::max<int64_t>(steps, int64_t{m_last_step} + 1);
+            if (steps > std::numeric_limits<int32_t>::max()) {
+                return "the recording stops in step " + std::to_string(steps - 1) +
+                       ", beyond the last step a replay can play (" +
+                       std::to_string(std::numeric_limits<int32_t>::max() - 1) + ")";
+            }
+            m_out.steps = static_cast<int>(steps);
         }
         m_out.finished = m_ended;
         return std::nullopt;
