@@ -116,6 +116,10 @@ struct LoopResult {
     int64_t end_ns = 0;        ///< last step start
     double drift_ms = 0.0;     ///< last start − first start − steps × frame
     dfbench::Spread error_ms;  ///< of |period − frame_time|
+    /// Of each start's lateness against first start + k × frame_time: for the engine, how late it
+    /// woke after each deadline (the same measure as the raw overshoot); for the sleep-the-rest
+    /// loop it only grows.
+    dfbench::Spread late_ms;
     double mean_period_ms = 0.0;
 };
 
@@ -126,15 +130,20 @@ LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
     }
     const auto frame_ns = static_cast<double>(frame_ms) * 1e6;
     std::vector<double> errors;
+    std::vector<double> late;
     for (std::size_t i = 1; i < starts.size(); ++i) {
         errors.push_back(std::fabs(static_cast<double>(starts[i] - starts[i - 1]) - frame_ns) /
                          1e6);
+        late.push_back(
+            (static_cast<double>(starts[i] - starts.front()) - static_cast<double>(i) * frame_ns) /
+            1e6);
     }
     const auto periods = static_cast<double>(starts.size() - 1);
     const auto total = static_cast<double>(starts.back() - starts.front());
     r.drift_ms = (total - periods * frame_ns) / 1e6;
     r.mean_period_ms = total / periods / 1e6;
     r.error_ms = dfbench::spreadOf(errors);
+    r.late_ms = dfbench::spreadOf(late);
     r.begin_ns = starts.front();
     r.end_ns = starts.back();
     r.ok = true;
@@ -284,6 +293,7 @@ int main(int argc, char** argv) {
     std::printf("engine (absolute deadlines): drift %s, mean period %.4f ms, |period - frame| %s\n",
                 ms(engine.drift_ms).c_str(), engine.mean_period_ms,
                 spreadText(engine.error_ms).c_str());
+    std::printf("  lateness after each deadline: %s\n", spreadText(engine.late_ms).c_str());
     std::printf("  clock_nanosleep overshoot meanwhile (%zu sleeps): %s\n",
                 sampler.countBetween(engine.begin_ns, engine.end_ns),
                 spreadText(raw_engine).c_str());
@@ -314,6 +324,16 @@ int main(int argc, char** argv) {
         overshootText(raw_engine),
         raw_engine.p99 > 0.0 ? dfbench::formatRatio(engine.error_ms.p99 / raw_engine.p99) : "",
         "p99 <= 1.5x overshoot p99", dfbench::metText(engine.error_ms.p99 <= 1.5 * raw_engine.p99));
+    // A wake-up that comes late lengthens one period and shortens the next, so it counts twice in
+    // |period - frame_time|; the lateness itself is what compares with the raw overshoot.
+    std::array<char, 64> late{};
+    std::snprintf(late.data(), late.size(), "median %.3f ms, p99 %.3f ms", engine.late_ms.median,
+                  engine.late_ms.p99);
+    dfbench::printRow(
+        "pacing: engine's lateness after each deadline (vs raw clock_nanosleep overshoot)",
+        late.data(), overshootText(raw_engine),
+        raw_engine.p99 > 0.0 ? dfbench::formatRatio(engine.late_ms.p99 / raw_engine.p99) : "", "",
+        "-");
     dfbench::printRow(
         "pacing: sleep-the-rest loop |period - frame_time| (contrast)", errorText(naive),
         overshootText(raw_naive),
