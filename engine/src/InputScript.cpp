@@ -15,20 +15,11 @@ namespace {
 
 /// A step: plain decimal digits, at most INT32_MAX however many digits there are.
 std::optional<int> parseStep(std::string_view s) {
-    if (s.empty()) {
+    const std::optional<std::int64_t> value = parseDecimal(s, false);
+    if (!value || *value > std::numeric_limits<std::int32_t>::max()) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > std::numeric_limits<std::int32_t>::max()) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 /// Reads one line that holds an event (comments already cut off). Returns an error message, or

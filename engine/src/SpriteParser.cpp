@@ -78,26 +78,13 @@ std::string_view trimSpaces(std::string_view s) {
     return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-/// A whole number in [low, high] written as plain decimal digits. Saturates while reading, so no
-/// length of digits can overflow.
+/// A whole number in [low, high] written as plain decimal digits, however many there are.
 std::optional<int> parseWhole(std::string_view s, int low, int high) {
-    if (s.empty()) {
+    const std::optional<std::int64_t> value = parseDecimal(s, false);
+    if (!value || *value < low || *value > high) {
         return std::nullopt;
     }
-    std::int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > high) {
-            return std::nullopt;
-        }
-    }
-    if (value < low) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
+    return static_cast<int>(*value);
 }
 
 bool isFrameLine(std::string_view line) { return trimSpaces(line) == "frame"; }
