@@ -66,6 +66,8 @@ int WorldManager::insertObject(Object* p_o) {
     p_o->m_world_index = m_objects.size();
     m_objects.push_back(p_o);
     ++m_live_count;
+    // A new object is solid where it stands, even if nothing ever moves or resizes it.
+    updateGrid(p_o);
     return m_next_id++;
 }
 

@@ -108,6 +108,12 @@ TEST_F(WorldManagerTest, CollisionQueryFindsActiveSolidOthersInCreationOrderTouc
     EXPECT_TRUE(df::WM().getCollisions(far, {10.5F, 10.5F}).size() == 3);
 }
 
+TEST_F(WorldManagerTest, AnObjectLeftWhereItWasMadeIsFoundByQueries) {
+    auto* untouched = new df::Object;  // HARD at the origin, never moved or resized
+    auto* asker = new Probe("asker", m_journal, {0.5F, 0.5F});
+    EXPECT_EQ(df::WM().getCollisions(asker, asker->getPosition()), df::ObjectList{untouched});
+}
+
 TEST_F(WorldManagerTest, QueryFollowsMovesAndSpriteBoxes) {
     auto* a = new Probe("a", m_journal, {0, 0});
     auto* b = new Probe("b", m_journal, {50, 20});

@@ -113,7 +113,6 @@ private:
     int m_grid_y0 = 0;
     int m_grid_x1 = -1;
     int m_grid_y1 = -1;
-    mutable unsigned m_query_stamp = 0;
 };
 
 }  // namespace df
