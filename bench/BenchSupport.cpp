@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "df/DisplayManager.h"
 #include "df/EventCollision.h"
 #include "df/EventOut.h"
 #include "df/GameManager.h"
@@ -231,13 +232,18 @@ int loadFullFrameSprite(const std::filesystem::path& dir, int width, int height)
     // same mix as on the game's screens.
     static constexpr std::array<const char*, 12> CHARS{"#", "=", "A", "z", "7", "*",
                                                        "█", "─", "│", "◀", "▲", "▶"};
-    std::string text = "frames 1\nwidth " + std::to_string(width) + "\nheight " +
-                       std::to_string(height) + "\nslowdown 0\ncolor white\nframe\n";
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            text += CHARS[static_cast<std::size_t>(x + 3 * y) % CHARS.size()];
+    // Two frames that differ everywhere, shown in turn: every frame changes, so a window never
+    // gets to skip showing an unchanged one.
+    std::string text = "frames 2\nwidth " + std::to_string(width) + "\nheight " +
+                       std::to_string(height) + "\nslowdown 1\ncolor white\n";
+    for (int frame = 0; frame < 2; ++frame) {
+        text += "frame\n";
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                text += CHARS[static_cast<std::size_t>(x + 3 * y + frame) % CHARS.size()];
+            }
+            text += '\n';
         }
-        text += '\n';
     }
     const std::filesystem::path file = dir / "fullframe-spr.txt";
     if (!writeText(file, text)) {
@@ -257,6 +263,27 @@ df::Object* makeFullFrameObject(int width, int height) {
         {static_cast<float>(width) / 2.0F - 0.5F, static_cast<float>(height) / 2.0F - 0.5F});
     return p_o;
 }
+
+namespace {
+
+class Blinker : public df::Object {
+public:
+    Blinker() {
+        setType("Blinker");
+        setSolidness(df::SPECTRAL);
+    }
+    int draw() override {
+        m_on = !m_on;
+        return m_on ? df::DM().drawCh(df::Vector(0, 0), U'.', df::WHITE) : 0;
+    }
+
+private:
+    bool m_on = false;
+};
+
+}  // namespace
+
+df::Object* makeBlinker() { return new Blinker; }
 
 Spread spreadOf(std::vector<double> values) {
     Spread s;

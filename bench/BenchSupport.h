@@ -141,6 +141,11 @@ inline constexpr char FULL_FRAME_SPRITE[] = "bench-full-frame";
 /// FULL_FRAME_SPRITE. Returns 0, or -1 when the engine would not load it.
 int loadFullFrameSprite(const std::filesystem::path& dir, int width, int height);
 
+/// An object that draws one dot in the top-left cell on every other step: a frame that changes
+/// every step at almost no drawing cost, so that a window clears and shows every frame (an
+/// unchanged frame is not shown again). The world owns it.
+df::Object* makeBlinker();
+
 /// An object showing FULL_FRAME_SPRITE placed so that it covers a width × height view exactly,
 /// one character per cell; the world owns it.
 df::Object* makeFullFrameObject(int width, int height);

@@ -88,9 +88,9 @@ std::filesystem::path gameDir() {
                                           : std::filesystem::path(DF_BENCH_GAME_DIR);
 }
 
-// The engine in a window with nothing in the world (state.range(0) == 0: the frame is only
-// cleared and shown), or with a full 80 × 24 sprite (1). Stepped on the virtual clock, so frames
-// follow each other without pacing.
+// The engine in a window with only a blinking dot in the world (state.range(0) == 0: the frame is
+// cleared and shown, and almost nothing drawn), or with a full 80 × 24 sprite (1). Stepped on the
+// virtual clock, so frames follow each other without pacing.
 void WindowFrame(benchmark::State& state) {
     const dfbench::ScratchDir dir;
     const dfbench::EngineSession engine(
@@ -99,7 +99,9 @@ void WindowFrame(benchmark::State& state) {
         state.SkipWithError("the engine did not open a window");
         return;
     }
-    if (state.range(0) != 0) {
+    if (state.range(0) == 0) {
+        dfbench::makeBlinker();
+    } else {
         if (dfbench::loadFullFrameSprite(dir.path(), VIEW_W, VIEW_H) != 0) {
             state.SkipWithError("the full-frame sprite did not load");
             return;
@@ -271,7 +273,11 @@ Paced pacedEmptyWindow(int steps) {
     const dfbench::ScratchDir dir;
     const dfbench::EngineSession engine(
         windowConfig(dir.path(), df::Configuration::ClockMode::REAL));
-    return engine.ok() ? runPaced(steps) : Paced{};
+    if (!engine.ok()) {
+        return {};
+    }
+    dfbench::makeBlinker();
+    return runPaced(steps);
 }
 
 Paced pacedFullFrame(int steps) {

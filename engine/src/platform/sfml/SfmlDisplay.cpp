@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #if defined(__linux__)
@@ -212,6 +213,7 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     const float scale = std::min(window_w / m_width, window_h / m_height);
     const float part_w = m_width * scale / window_w;
     const float part_h = m_height * scale / window_h;
+    invalidate();
     sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
     view.setViewport(sf::FloatRect((1.0F - part_w) / 2.0F, (1.0F - part_h) / 2.0F, part_w, part_h));
     m_window.setView(view);
@@ -386,14 +388,31 @@ void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
 
 void SfmlDisplay::endFrame(int /*step*/) {
     forgetGlyphsIfTextureChanged();
+    // sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
+    const bool unchanged =
+        m_vertices.size() == m_shown.size() &&
+        std::memcmp(m_vertices.data(), m_shown.data(), m_vertices.size() * sizeof(sf::Vertex)) == 0;
+    if (unchanged && !m_must_draw && ++m_unchanged_frames < REFRESH_FRAMES) {
+        m_frame_drawn = false;
+        return;
+    }
     m_window.clear(sf::Color::Black);
     if (!m_vertices.empty()) {
         sf::RenderStates states(&m_font.getTexture(m_char_size));
         m_window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
     }
+    m_shown = m_vertices;
+    m_must_draw = false;
+    m_unchanged_frames = 0;
+    m_frame_drawn = true;
 }
 
-void SfmlDisplay::present() { m_window.display(); }
+void SfmlDisplay::present() {
+    if (m_frame_drawn) {
+        m_window.display();
+        m_frame_drawn = false;
+    }
+}
 
 std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
     return SfmlDisplay::open(config, error);

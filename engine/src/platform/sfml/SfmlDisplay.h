@@ -39,10 +39,19 @@ public:
     void beginFrame() override;
     /// Adds the character's quad, centred on view position (x, y) in cells.
     void drawCh(float x, float y, char32_t ch, Color color) override;
-    /// Clears the window and draws the batch into the back buffer.
+    /// Clears the window and draws the batch into the back buffer, unless the frame is the one
+    /// already on screen (see present).
     void endFrame(int step) override;
-    /// Shows the back buffer.
+    /// Shows the back buffer. A frame identical to the one on screen is not shown again: on a
+    /// still screen that is most of the window's cost. It is still redrawn every
+    /// REFRESH_FRAMES frames, and after a resize or a regained focus, so that a window the
+    /// system has covered and uncovered does not stay stale.
     void present() override;
+    /// The next frame is drawn and shown even if it did not change.
+    void invalidate() { m_must_draw = true; }
+
+    /// Frames an unchanged screen waits before it is drawn again anyway.
+    static constexpr int REFRESH_FRAMES = 15;
     /// The window; it lives as long as this display.
     [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
 
@@ -76,6 +85,10 @@ private:
     sf::Font m_font;
     sf::RenderWindow m_window;
     std::vector<sf::Vertex> m_vertices;
+    std::vector<sf::Vertex> m_shown;  ///< the frame on screen
+    bool m_must_draw = true;
+    bool m_frame_drawn = false;  ///< endFrame drew into the back buffer
+    int m_unchanged_frames = 0;
     std::array<GlyphQuad, 128> m_ascii{};
     std::unordered_map<char32_t, GlyphQuad> m_others;
     sf::Vector2u m_texture_size;

@@ -54,6 +54,11 @@ public:
                         return;
                     }
                     break;
+                case sf::Event::GainedFocus:
+                    if (m_p_sfml != nullptr) {
+                        m_p_sfml->invalidate();
+                    }
+                    break;
                 case sf::Event::Resized:
                     if (m_p_sfml != nullptr) {
                         m_p_sfml->letterbox(event.size.width, event.size.height);
