@@ -80,9 +80,9 @@ check_key() {
 }
 
 status=0
-for spec in Left:4 A:3 1:3 0:3 Numpad7:3 Up:3 Down:3 Z:0; do
-    name=${spec%%:*}
-    if result=$(check_key "$name" "${spec##*:}"); then
+for want in Left:4 A:3 1:3 0:3 Numpad7:3 Up:3 Down:3 Z:0; do
+    name=${want%%:*}
+    if result=$(check_key "$name" "${want##*:}"); then
         echo "ok   $name: $result"
     else
         echo "FAIL $name: $result"
