@@ -166,7 +166,7 @@ void GameManager::shutDown() {
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
-        LM().writeLog("GAME: shut down after %d steps", m_step_count);
+        LM().writeLog("GAME: shut down after %d steps", getStepCount());
     }
     restoreSfmlErrors();
     LM().shutDown();

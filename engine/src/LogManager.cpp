@@ -1,13 +1,13 @@
 #include "df/LogManager.h"
 
+#include "df/GameManager.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "df/GameManager.h"
 
 namespace df {
 
@@ -34,6 +34,7 @@ int LogManager::startUp(const std::string& path) {
 }
 
 void LogManager::shutDown() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_p_file != nullptr) {
         std::fclose(m_p_file);
         m_p_file = nullptr;
@@ -43,6 +44,7 @@ void LogManager::shutDown() {
 }
 
 void LogManager::setFlush(bool flush) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     m_do_flush = flush;
     if (flush && m_p_file != nullptr) {
         std::fflush(m_p_file);
@@ -77,6 +79,9 @@ int LogManager::writeLog(const char* fmt, ...) {
 }
 
 int LogManager::writeMessage(std::string_view message) {
+    // SFML's audio thread may report errors while the game logs, so lines are written one at a
+    // time.
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_p_file == nullptr) {
         return -1;
     }
@@ -86,15 +91,27 @@ int LogManager::writeMessage(std::string_view message) {
     const GameManager& gm = GM();
     const double seconds = static_cast<double>(gm.getTimeSinceStartUp()) / 1.0e6;
     std::array<char, 64> prefix{};
-    const int p = std::snprintf(prefix.data(), prefix.size(), "%8.3f step %d  ", seconds,
-                                gm.getStepCount());
-    // One write per line, so that a line is never split by a crash between its parts.
+    const int p =
+        std::snprintf(prefix.data(), prefix.size(), "%8.3f step %d  ", seconds, gm.getStepCount());
+    // A message of several lines gives several log lines, each with the time and step, so that
+    // every line of the file keeps the log's layout. One write per line: a crash never leaves
+    // half of one.
     std::string line;
-    line.reserve(static_cast<std::size_t>(p) + message.size() + 1);
-    line.append(prefix.data(), static_cast<std::size_t>(p));
-    line.append(message);
-    line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), m_p_file);
+    std::string_view rest = message;
+    for (;;) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view part = rest.substr(0, end);
+        line.clear();
+        line.reserve(static_cast<std::size_t>(p) + part.size() + 1);
+        line.append(prefix.data(), static_cast<std::size_t>(p));
+        line.append(part);
+        line.push_back('\n');
+        std::fwrite(line.data(), 1, line.size(), m_p_file);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
     if (m_do_flush) {
         std::fflush(m_p_file);
     }

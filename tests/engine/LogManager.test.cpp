@@ -23,6 +23,16 @@ TEST_F(LogManagerTest, LinesHaveTimeStepAndTheMessageVerbatim) {
         << text;
 }
 
+TEST_F(LogManagerTest, EachLineOfAMultiLineMessageKeepsTheLayout) {
+    steps(3);
+    df::LM().writeMessage("SFML: failed to open\nreason: no such file\n");
+    const auto lines = dftest::readLog("test.log");
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(lines[lines.size() - 2].message, "SFML: failed to open");
+    EXPECT_EQ(lines.back().message, "reason: no such file");
+    EXPECT_EQ(lines.back().step, 3);
+}
+
 TEST_F(LogManagerTest, LongMessagesAreWrittenWhole) {
     const std::string long_text(5000, 'x');
     EXPECT_EQ(df::LM().writeLog("%s", long_text.c_str()), 5000);

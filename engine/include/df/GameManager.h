@@ -1,12 +1,13 @@
 #pragma once
 
+#include "df/Configuration.h"
+#include "df/Manager.h"
+
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "df/Configuration.h"
-#include "df/Manager.h"
 
 namespace df {
 
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] bool getGameOver() const { return m_game_over; }
 
     /// The number of the current step: 0 in the first, the same for the whole of a step.
-    [[nodiscard]] int getStepCount() const { return m_step_count; }
+    [[nodiscard]] int getStepCount() const { return m_step_count.load(std::memory_order_relaxed); }
     /// Milliseconds per step.
     [[nodiscard]] int getFrameTime() const { return m_config.frame_time; }
     /// The settings in force.
@@ -72,7 +73,7 @@ private:
     int64_t m_start_time = 0;
     int64_t m_seed = -1;
     std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
-    int m_step_count = 0;
+    std::atomic<int> m_step_count{0};          ///< also read by the log from SFML's audio thread
     bool m_game_over = false;
 };
 

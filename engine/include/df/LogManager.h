@@ -1,10 +1,11 @@
 #pragma once
 
+#include "df/Manager.h"
+
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <string_view>
-
-#include "df/Manager.h"
 
 namespace df {
 
@@ -24,7 +25,8 @@ public:
     void setFlush(bool flush = true);
     [[nodiscard]] bool getFlush() const { return m_do_flush; }
 
-    /// Writes one printf-style line; a trailing newline in the text does not add a second line.
+    /// Writes one printf-style line; a trailing newline in the text does not add a second line,
+    /// and each further line of the text becomes a log line of its own. Safe from any thread.
     /// Returns the number of characters of the message, or -1 when the log is not open.
     int writeLog(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     /// Writes the message verbatim as one line (never as a format).
@@ -34,6 +36,7 @@ public:
 
 private:
     LogManager();
+    std::mutex m_mutex;
     std::FILE* m_p_file = nullptr;
     bool m_do_flush = false;
     std::string m_path;

@@ -1,13 +1,13 @@
-#include <time.h>
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <time.h>
 #include <vector>
-
-#include "platform/Platform.h"
-#include "platform/TimeSource.h"
 
 namespace df {
 
@@ -104,11 +104,11 @@ private:
 /// Time moves only between steps, by exactly one frame.
 class VirtualTimeSource final : public TimeSource {
 public:
-    int64_t now() override { return m_time; }
+    int64_t now() override { return m_time.load(std::memory_order_relaxed); }
     void endStep(int64_t frame_us) override { m_time += frame_us; }
 
 private:
-    int64_t m_time = 0;
+    std::atomic<int64_t> m_time{0};  ///< also read by the log from SFML's audio thread
 };
 
 }  // namespace
