@@ -11,14 +11,28 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 std::string quoted(std::string_view s) {
-    if (s.size() <= MAX_QUOTED_BYTES) {
-        return "'" + std::string(s) + "'";
+    std::size_t cut = s.size();
+    if (cut > MAX_QUOTED_BYTES) {
+        cut = MAX_QUOTED_BYTES;
+        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
+            --cut;
+        }
     }
-    std::size_t cut = MAX_QUOTED_BYTES;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-        --cut;
+    // Control bytes are shown as \xNN, so a message stays one printable line of the log.
+    std::string out = "'";
+    for (const char c : s.substr(0, cut)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20U || byte == 0x7FU) {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += HEX[byte >> 4U];
+            out += HEX[byte & 0xFU];
+        } else {
+            out += c;
+        }
     }
-    return "'" + std::string(s.substr(0, cut)) + "...'";
+    out += cut < s.size() ? "...'" : "'";
+    return out;
 }
 
 std::string_view takeField(std::string_view& rest) {

@@ -10,7 +10,8 @@ namespace df {
 /// The engine's text files quote at most this many bytes of a bad value in a message.
 inline constexpr std::size_t MAX_QUOTED_BYTES = 40;
 
-/// The text in single quotes for a message, cut short (at a character boundary) when it is long.
+/// The text in single quotes for a message, cut short (at a character boundary) when it is long,
+/// with control bytes written as \xNN.
 [[nodiscard]] std::string quoted(std::string_view s);
 
 /// Takes the next field, separated by spaces, tabs or a carriage return, off the front of rest;
