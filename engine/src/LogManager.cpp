@@ -55,27 +55,24 @@ int LogManager::writeLog(const char* fmt, ...) {
     if (m_p_file == nullptr || fmt == nullptr) {
         return -1;
     }
+    // Most lines fit the small buffer; a longer one is formatted again into one of its size.
     std::array<char, 512> small{};
     va_list args;
     va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
     const int n = std::vsnprintf(small.data(), small.size(), fmt, args);
     va_end(args);
     if (n < 0) {
-        va_end(copy);
         return -1;
     }
-    int written = 0;
-    if (static_cast<std::size_t>(n) < small.size()) {
-        written = writeMessage(std::string_view(small.data(), static_cast<std::size_t>(n)));
-    } else {
-        std::vector<char> big(static_cast<std::size_t>(n) + 1);
-        std::vsnprintf(big.data(), big.size(), fmt, copy);
-        written = writeMessage(std::string_view(big.data(), static_cast<std::size_t>(n)));
+    const auto length = static_cast<std::size_t>(n);
+    if (length < small.size()) {
+        return writeMessage(std::string_view(small.data(), length));
     }
-    va_end(copy);
-    return written;
+    std::vector<char> big(length + 1);
+    va_start(args, fmt);
+    std::vsnprintf(big.data(), big.size(), fmt, args);
+    va_end(args);
+    return writeMessage(std::string_view(big.data(), length));
 }
 
 int LogManager::writeMessage(std::string_view message) {
