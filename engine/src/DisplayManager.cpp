@@ -1,11 +1,11 @@
 #include "df/DisplayManager.h"
 
-#include <SFML/Graphics/Font.hpp>
-
 #include "Utf8.h"
 #include "df/LogManager.h"
 #include "platform/DisplayBackend.h"
 #include "platform/Platform.h"
+
+#include <SFML/Graphics/Font.hpp>
 
 namespace df {
 

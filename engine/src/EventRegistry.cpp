@@ -1,10 +1,10 @@
 #include "EventRegistry.h"
 
-#include <algorithm>
-
 #include "df/Event.h"
 #include "df/Object.h"
 #include "df/WorldManager.h"
+
+#include <algorithm>
 
 namespace df {
 
@@ -25,8 +25,8 @@ int EventRegistry::remove(Object* p_o, const std::string& event_type) {
         return -1;
     }
     auto& list = it->second;
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&](const Receiver& r) { return r.p_object == p_o; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const Receiver& r) { return r.p_object == p_o; });
     if (found == list.end()) {
         return -1;
     }

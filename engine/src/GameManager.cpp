@@ -1,9 +1,5 @@
 #include "df/GameManager.h"
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-
 #include "EventRegistry.h"
 #include "Replay.h"
 #include "TextFile.h"
@@ -15,6 +11,10 @@
 #include "df/WorldManager.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 
 namespace df {
 
@@ -84,7 +84,7 @@ int GameManager::startUp(const Configuration& config) {
     std::string replay_error;
     m_p_replay = openReplay(m_config, replay_error);
     m_p_time = m_config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                                    : makeRealTimeSource();
+                                                                   : makeRealTimeSource();
     if (m_p_replay) {
         m_p_time = m_p_replay->wrapTime(std::move(m_p_time));
     }

@@ -105,8 +105,9 @@ void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction acti
     m_pushed[step].push_back({key, action});
 }
 
-void InputManager::pushClose(int step) { m_pushed[step].push_back({Keyboard::UNDEFINED_KEY,
-                                                                    UNDEFINED_KEYBOARD_ACTION}); }
+void InputManager::pushClose(int step) {
+    m_pushed[step].push_back({Keyboard::UNDEFINED_KEY, UNDEFINED_KEYBOARD_ACTION});
+}
 
 bool InputManager::isKeyDown(Keyboard::Key key) const {
     return key >= 0 && key < Keyboard::KEY_COUNT && m_down[static_cast<std::size_t>(key)];

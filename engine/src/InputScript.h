@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string_view>
-#include <vector>
-
 #include "df/Configuration.h"
 #include "df/Keyboard.h"
+
+#include <string_view>
+#include <vector>
 
 namespace df {
 

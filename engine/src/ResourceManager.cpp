@@ -101,9 +101,10 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
         return -1;
     }
     if (info.truncated) {
-        LM().writeLog("MUSIC: %s: truncated: the header promises more data than the file holds; "
-                      "it plays for %.3f s",
-                      filename.c_str(), static_cast<double>(info.duration_us) / 1.0e6);
+        LM().writeLog(
+            "MUSIC: %s: truncated: the header promises more data than the file holds; "
+            "it plays for %.3f s",
+            filename.c_str(), static_cast<double>(info.duration_us) / 1.0e6);
     }
     auto music = std::make_unique<Music>(std::move(stream));
     music->setLabel(label);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "df/Configuration.h"
 #include "df/Sprite.h"
+
+#include <memory>
+#include <string_view>
 
 namespace df {
 

@@ -1,13 +1,12 @@
 #include "TestSupport.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace dftest {
 
@@ -73,8 +72,8 @@ void writeWav(const std::filesystem::path& path, int64_t frames, int rate) {
     out.write("data", 4);
     put32(out, data_bytes);
     for (int64_t i = 0; i < frames; ++i) {
-        const double s = 2000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 *
-                                           static_cast<double>(i) / rate);
+        const double s =
+            2000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * static_cast<double>(i) / rate);
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(s)));
     }
 }

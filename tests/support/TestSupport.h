@@ -1,12 +1,12 @@
 #pragma once
 
+#include "df/Configuration.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "df/Configuration.h"
 
 namespace dftest {
 

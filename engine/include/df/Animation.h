@@ -1,9 +1,9 @@
 #pragma once
 
+#include "df/Vector.h"
+
 #include <string>
 #include <utility>
-
-#include "df/Vector.h"
 
 namespace df {
 

@@ -26,7 +26,8 @@ private:
     float m_vertical = 0.0F;
 };
 
-/// True when the two boxes overlap; boxes that only touch at an edge or corner count as overlapping.
+/// True when the two boxes overlap; boxes that only touch at an edge or corner count as
+/// overlapping.
 [[nodiscard]] bool boxIntersectsBox(const Box& a, const Box& b);
 
 /// True when box a lies entirely inside box b (touching edges allowed).

@@ -19,16 +19,16 @@ struct Configuration {
     int window_horizontal_chars = 80;
     int window_vertical_chars = 24;
     std::string window_title = "arrowbeat";
-    int frame_time = 33;  ///< milliseconds per step
+    int frame_time = 33;      ///< milliseconds per step
     int64_t random_seed = 0;  ///< 0: the time; -1: leave the seed alone; other: that seed
     std::string log_file = "dragonfly.log";
     std::string font_file = "df-font.ttf";
     Display display = Display::WINDOW;
     ClockMode clock = ClockMode::REAL;
     Audio audio = Audio::DEVICE;
-    std::string input_script;  ///< empty: none
-    std::string frame_dump;    ///< empty: none
-    int max_steps = 0;         ///< > 0: game over at the end of that step
+    std::string input_script;   ///< empty: none
+    std::string frame_dump;     ///< empty: none
+    int max_steps = 0;          ///< > 0: game over at the end of that step
     std::string replay_record;  ///< empty: none
     std::string replay_play;    ///< empty: none
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "df/Color.h"
 #include "df/Configuration.h"
 #include "df/Manager.h"
 #include "df/Vector.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace sf {
 class RenderWindow;
@@ -26,7 +26,8 @@ public:
     static DisplayManager& getInstance();
     ~DisplayManager() override;
 
-    /// Checks the font and opens the window (or the headless grid). Returns 0, or -1 with a log line.
+    /// Checks the font and opens the window (or the headless grid). Returns 0, or -1 with a log
+    /// line.
     int startUp(const Configuration& config);
     void shutDown();
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "df/Event.h"
+
 #include <string>
 #include <utility>
-
-#include "df/Event.h"
 
 namespace df {
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "df/Configuration.h"
+#include "df/EventKeyboard.h"
+#include "df/Keyboard.h"
+#include "df/Manager.h"
+
 #include <array>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "df/Configuration.h"
-#include "df/EventKeyboard.h"
-#include "df/Keyboard.h"
-#include "df/Manager.h"
 
 namespace df {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SFML/Audio/SoundSource.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <SFML/Audio/SoundSource.hpp>
 
 namespace df {
 

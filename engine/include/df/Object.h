@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include "df/Animation.h"
 #include "df/Box.h"
 #include "df/Solidness.h"
 #include "df/Vector.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace df {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "df/Configuration.h"
+#include "df/Manager.h"
+
 #include <map>
 #include <memory>
 #include <string>
-
-#include "df/Configuration.h"
-#include "df/Manager.h"
 
 namespace df {
 
@@ -40,7 +40,9 @@ public:
     [[nodiscard]] Music* getMusic(const std::string& label) const;
 
     /// Whether music streams are simulated in this run.
-    [[nodiscard]] bool isAudioSimulated() const { return m_audio == Configuration::Audio::SIMULATED; }
+    [[nodiscard]] bool isAudioSimulated() const {
+        return m_audio == Configuration::Audio::SIMULATED;
+    }
 
 private:
     ResourceManager();

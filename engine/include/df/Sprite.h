@@ -1,11 +1,11 @@
 #pragma once
 
+#include "df/Color.h"
+#include "df/Frame.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "df/Color.h"
-#include "df/Frame.h"
 
 namespace df {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <utility>
-
 #include "df/Color.h"
 #include "df/Object.h"
 #include "df/ViewObjectLocation.h"
+
+#include <string>
+#include <utility>
 
 namespace df {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "df/Box.h"
 #include "df/Manager.h"
 #include "df/Vector.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace df {
 

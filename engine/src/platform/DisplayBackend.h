@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "df/Color.h"
+
+#include <string>
 
 namespace sf {
 class RenderWindow;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "df/EventKeyboard.h"
 #include "df/Keyboard.h"
+
+#include <vector>
 
 namespace df {
 

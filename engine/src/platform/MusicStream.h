@@ -1,9 +1,9 @@
 #pragma once
 
+#include <SFML/Audio/SoundSource.hpp>
+
 #include <cstdint>
 #include <string>
-
-#include <SFML/Audio/SoundSource.hpp>
 
 namespace df {
 

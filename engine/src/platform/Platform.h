@@ -1,9 +1,9 @@
 #pragma once
 
+#include "df/Configuration.h"
+
 #include <memory>
 #include <string>
-
-#include "df/Configuration.h"
 
 namespace df {
 

@@ -1,11 +1,11 @@
+#include "Utf8.h"
+#include "platform/DisplayBackend.h"
+#include "platform/Platform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-#include "Utf8.h"
-#include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
 
 namespace df {
 

@@ -1,9 +1,9 @@
-#include <vector>
-
 #include "InputScript.h"
 #include "TextFile.h"
 #include "platform/InputSource.h"
 #include "platform/Platform.h"
+
+#include <vector>
 
 namespace df {
 
@@ -38,8 +38,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path,
-                                               std::string& error) {
+std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, std::string& error) {
     std::vector<ScriptedEvent> events;
     if (!script_path.empty()) {
         std::string text;
