@@ -24,12 +24,29 @@ using dfbench::RunCollector;
 constexpr int REPETITIONS = 5;
 constexpr char PING_EVENT[] = "bench-ping";
 
+/// A scratch folder with a headless engine started in it, for one benchmark; the benchmark is
+/// marked skipped when the engine does not start.
+class HeadlessBench {
+public:
+    explicit HeadlessBench(benchmark::State& state)
+        : m_engine(dfbench::headlessConfig(m_dir.path())) {
+        if (!m_engine.ok()) {
+            state.SkipWithError("the engine did not start");
+        }
+    }
+
+    [[nodiscard]] bool ok() const { return m_engine.ok(); }
+    [[nodiscard]] const std::filesystem::path& path() const { return m_dir.path(); }
+
+private:
+    dfbench::ScratchDir m_dir;  // first: the engine starts inside it
+    dfbench::EngineSession m_engine;
+};
+
 // World update: N SOFT movers falling through a row of SOFT targets at constant density.
 void WorldUpdate(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     dfbench::CrossingCounts counts;
@@ -74,10 +91,8 @@ std::vector<df::Vector> queryPoints(float extent, float spread) {
 // queries are spread over the whole world, so a larger world also means more cache misses; with 1
 // they stay in one 16 × 16 neighbourhood, which leaves only the work the query does.
 void CollisionQuery(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     const float extent = dfbench::buildLattice(static_cast<int>(state.range(0)));
@@ -109,10 +124,8 @@ BENCHMARK(CollisionQuery)
 
 // The reference for the query: the same question answered by testing every object.
 void CollisionQueryAllObjects(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     const float extent = dfbench::buildLattice(static_cast<int>(state.range(0)));
@@ -167,10 +180,8 @@ private:
 
 // One event delivered through the world's interest lists to state.range(0) receivers.
 void EventDispatch(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     for (int64_t i = 0; i < state.range(0); ++i) {
@@ -195,10 +206,8 @@ BENCHMARK(EventDispatch)
 
 // The reference for delivery: the same handlers called directly in a loop.
 void EventDirectCalls(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     std::vector<df::Object*> receivers;
@@ -227,14 +236,12 @@ constexpr int VIEW_H = 24;
 // One headless frame: state.range(0) is 1 for a full 80 × 24 sprite drawn by the world, 0 for an
 // empty world (the frame's fixed cost).
 void HeadlessFrame(benchmark::State& state) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(dfbench::headlessConfig(dir.path()));
-    if (!engine.ok()) {
-        state.SkipWithError("the engine did not start");
+    const HeadlessBench bench(state);
+    if (!bench.ok()) {
         return;
     }
     if (state.range(0) != 0) {
-        if (dfbench::loadFullFrameSprite(dir.path(), VIEW_W, VIEW_H) != 0) {
+        if (dfbench::loadFullFrameSprite(bench.path(), VIEW_W, VIEW_H) != 0) {
             state.SkipWithError("the full-frame sprite did not load");
             return;
         }
