@@ -1,7 +1,6 @@
 #include "TextFields.h"
 #include "df/Configuration.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -129,13 +128,10 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
 
 void parseConfiguration(std::string_view text, Configuration& config,
                         std::vector<Diagnostic>& diagnostics) {
-    int line_number = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int line_number = lines.number();
 
         line = trim(line.substr(0, line.find('#')));
         if (line.empty()) {

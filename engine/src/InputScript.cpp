@@ -2,7 +2,6 @@
 
 #include "TextFields.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -68,14 +67,11 @@ std::optional<std::string> parseEvent(std::string_view rest, ScriptedEvent& even
 bool parseInputScript(std::string_view text, std::vector<ScriptedEvent>& events,
                       Diagnostic& error) {
     std::vector<ScriptedEvent> parsed;
-    int line_number = 0;
     int previous_step = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = std::min(text.find('\n', pos), text.size());
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_number;
+    LineReader lines(text);
+    std::string_view line;
+    while (lines.next(line)) {
+        const int line_number = lines.number();
 
         line = line.substr(0, line.find('#'));
         std::string_view probe = line;

@@ -16,39 +16,6 @@ constexpr int MAX_SIDE = 1000;  // frames, width and height alike
 constexpr int MAX_SLOWDOWN = 1000;
 constexpr std::int64_t MAX_CELLS = 1'000'000;
 
-/// Hands out the lines of a text one at a time, numbered from 1. Lines end at '\n', with a '\r'
-/// before it dropped; a final '\n' does not start another line.
-class LineReader {
-public:
-    explicit LineReader(std::string_view text) : m_text(text) {}
-
-    bool next(std::string_view& line) {
-        if (m_pos >= m_text.size()) {
-            return false;
-        }
-        const std::size_t end = m_text.find('\n', m_pos);
-        if (end == std::string_view::npos) {
-            line = m_text.substr(m_pos);
-            m_pos = m_text.size();
-        } else {
-            line = m_text.substr(m_pos, end - m_pos);
-            m_pos = end + 1;
-            if (!line.empty() && line.back() == '\r') {
-                line.remove_suffix(1);
-            }
-        }
-        ++m_number;
-        return true;
-    }
-
-    [[nodiscard]] int number() const { return m_number; }
-
-private:
-    std::string_view m_text;
-    std::size_t m_pos = 0;
-    int m_number = 0;
-};
-
 /// What is wrong with a line's characters, or nothing when it is printable UTF-8.
 std::optional<std::string> checkCharacters(std::string_view line) {
     for (const char c : line) {

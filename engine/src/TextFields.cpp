@@ -79,4 +79,23 @@ std::optional<int64_t> parseDecimal(std::string_view s, bool negative_allowed) {
     return value;
 }
 
+bool LineReader::next(std::string_view& line) {
+    if (m_pos >= m_text.size()) {
+        return false;
+    }
+    const std::size_t end = m_text.find('\n', m_pos);
+    if (end == std::string_view::npos) {
+        line = m_text.substr(m_pos);
+        m_pos = m_text.size();
+    } else {
+        line = m_text.substr(m_pos, end - m_pos);
+        m_pos = end + 1;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+    }
+    ++m_number;
+    return true;
+}
+
 }  // namespace df

@@ -22,4 +22,21 @@ std::string_view takeField(std::string_view& rest);
 /// Overflow is refused, however many digits there are.
 [[nodiscard]] std::optional<int64_t> parseDecimal(std::string_view s, bool negative_allowed);
 
+/// Hands out the lines of a text one at a time, numbered from 1. Lines end at '\n', with a '\r'
+/// before it dropped; a final '\n' does not start another line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+
+    /// The next line, or false when the text is used up.
+    bool next(std::string_view& line);
+    /// The number of the line last handed out.
+    [[nodiscard]] int number() const { return m_number; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_number = 0;
+};
+
 }  // namespace df
