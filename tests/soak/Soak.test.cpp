@@ -2,8 +2,21 @@
 // simulated audio and songs of a few seconds, so the screen cycle (title, song select, song,
 // game over, title) comes round thousands of times. Q is pressed at random too: on the song
 // screen it ends the run early, on the title screen it quits, and the game is started again.
-// It passes when nothing crashes, the world's object count stays bounded and the resident memory
-// after the warm-up stays within 5 % of where the warm-up left it.
+// It passes when nothing crashes, the world's object count stays bounded, the resident memory
+// after the warm-up stays within 5 % of where the warm-up left it, and so does the heap in use
+// each time the game is back on the title screen.
+//
+// The resident memory checked is the process's own: anonymous pages (heap, stacks, the game's
+// data). Pages of shared libraries and of the binary are resident too, but how many of them the
+// kernel maps depends on the page cache and its folio sizes, not on the program: on one CI
+// machine they made up 27 of 29 MB and grew by 1.7 MB in the middle of a run whose heap did not
+// grow at all. They are still printed. Transparent huge pages are turned off for the process, so
+// that the kernel does not fold a few small pages into one 2 MB page halfway through.
+//
+// Under the address sanitizer the resident memory is the sanitizer's: its shadow, quarantine and
+// size-class regions creep by 10 % over a million steps while the game's heap stays flat. There
+// the resident size is printed, and the heap on the title screen, which the sanitizer counts
+// exactly, is the check.
 
 #include "GameOver.h"
 #include "GameStart.h"
@@ -20,12 +33,16 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -38,11 +55,17 @@
 #endif
 
 #ifdef SOAK_UNDER_ASAN
-// ASan holds freed blocks in a quarantine (256 MB by default) before reusing them, so under it
-// the resident size climbs for the first few hundred thousand steps and then swings with the
-// quarantine, not with the game. A 1 MB quarantine still catches the use of an object within
-// hundreds of steps of its deletion, and keeps the resident size a measure of the game's own
-// memory. ASAN_OPTIONS still overrides it.
+// The sanitizer runtime's count of the program's live heap bytes. g++ ships no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#ifdef SOAK_UNDER_ASAN
+// ASan holds freed blocks in a quarantine (256 MB by default) before reusing them, which would
+// take a million steps to fill. A 1 MB quarantine still catches the use of an object within
+// hundreds of steps of its deletion, and keeps the printed resident size near the game's own.
+// ASAN_OPTIONS still overrides it.
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=1"; }
 #endif
 
@@ -51,18 +74,83 @@ namespace {
 constexpr int DEFAULT_STEPS = 1'000'000;
 constexpr int WARM_UP_STEPS = 100'000;
 constexpr int RSS_SAMPLE_EVERY = 1000;
-constexpr double RSS_TOLERANCE = 0.05;
+constexpr double MEMORY_TOLERANCE = 0.05;
 /// Title, song screen, game over, two counters, four targets and the arrows on their way: a
 /// few dozen at most. A leak of objects passes this within a few cycles.
 constexpr std::size_t MAX_OBJECTS = 100;
 
-/// Resident set size in bytes, from /proc/self/statm.
-std::int64_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::int64_t size_pages = 0;
-    std::int64_t resident_pages = 0;
-    statm >> size_pages >> resident_pages;
-    return resident_pages * sysconf(_SC_PAGESIZE);
+/// The resident memory of the process in bytes, from /proc/self/status.
+struct Resident {
+    std::int64_t own = 0;   ///< anonymous and shared-memory pages: what the program allocated
+    std::int64_t file = 0;  ///< pages of mapped files: the binary and its libraries
+};
+Resident residentBytes() {
+    std::ifstream status("/proc/self/status");
+    Resident resident;
+    std::string key;
+    std::int64_t kib = 0;
+    std::string unit;
+    while (status >> key) {
+        if (key == "RssAnon:" || key == "RssShmem:" || key == "RssFile:") {
+            status >> kib >> unit;
+            (key == "RssFile:" ? resident.file : resident.own) += kib * 1024;
+        } else {
+            status.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+    }
+    return resident;
+}
+
+/// Bytes the program has allocated and not freed.
+std::int64_t heapInUse() {
+#ifdef SOAK_UNDER_ASAN
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+#endif
+}
+
+/// The first, lowest and highest of a series of samples.
+struct Range {
+    std::int64_t first = -1;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+
+    void add(std::int64_t sample) {
+        if (first < 0) {
+            first = min = max = sample;
+        }
+        min = std::min(min, sample);
+        max = std::max(max, sample);
+    }
+    [[nodiscard]] bool empty() const { return first < 0; }
+    /// How far the samples went above and below the first, as fractions of it.
+    [[nodiscard]] double rise() const { return fraction(max - first); }
+    [[nodiscard]] double fall() const { return fraction(first - min); }
+    [[nodiscard]] std::string text() const {
+        if (empty()) {
+            return "not sampled";
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "%lld KiB, then %lld to %lld KiB (%+.2f %%)",
+                      static_cast<long long>(first / 1024), static_cast<long long>(min / 1024),
+                      static_cast<long long>(max / 1024), 100.0 * rise());
+        return line;
+    }
+
+private:
+    [[nodiscard]] double fraction(std::int64_t bytes) const {
+        return first > 0 ? static_cast<double>(bytes) / static_cast<double>(first) : 0.0;
+    }
+};
+
+/// Fails unless every sample stayed within the tolerance of the first.
+void expectSteady(const Range& range, const char* what) {
+    ASSERT_FALSE(range.empty()) << what << ": no samples after the warm-up";
+    EXPECT_LE(range.rise(), MEMORY_TOLERANCE) << what << " grew after the warm-up";
+    EXPECT_LE(range.fall(), MEMORY_TOLERANCE)
+        << what << " swung by more than 5 % after the warm-up";
 }
 
 /// The steps to run: ARROWBEAT_SOAK_STEPS, for a shorter run by hand, or a million.
@@ -174,6 +262,9 @@ private:
 bool exists(const char* type) { return !df::WM().objectsOfType(type).empty(); }
 
 TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
+    if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+        std::perror("soak: prctl(PR_SET_THP_DISABLE)");
+    }
     const dftest::TempDir dir;
     writeRunFolder();
     const int total_steps = stepsToRun();
@@ -190,9 +281,9 @@ TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
     int back_at_title = 0;
     bool in_song = false;
     bool away_from_title = false;
-    std::int64_t rss_at_warm_up = 0;
-    std::int64_t rss_min = 0;
-    std::int64_t rss_max = 0;
+    Range own_resident;
+    Range file_resident;
+    Range heap_at_title;
 
     for (int done = 0; done < total_steps; ++done) {
         keys.push(df::GM().getStepCount());
@@ -206,7 +297,12 @@ TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
         songs_started += song_now && !in_song ? 1 : 0;
         in_song = song_now;
         const bool away_now = exists(SONG_SELECT_TYPE) || exists(GAME_OVER_TYPE);
-        back_at_title += away_from_title && !away_now ? 1 : 0;
+        if (away_from_title && !away_now) {
+            ++back_at_title;
+            if (done + 1 >= WARM_UP_STEPS) {
+                heap_at_title.add(heapInUse());
+            }
+        }
         away_from_title = away_now;
 
         if (df::GM().getGameOver()) {  // Q on the title screen: start the game again
@@ -221,13 +317,9 @@ TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
         }
 
         if ((done + 1) % RSS_SAMPLE_EVERY == 0 && done + 1 >= WARM_UP_STEPS) {
-            const std::int64_t rss = residentBytes();
-            if (rss_at_warm_up == 0) {
-                rss_at_warm_up = rss;
-                rss_min = rss;
-            }
-            rss_min = std::min(rss_min, rss);
-            rss_max = std::max(rss_max, rss);
+            const Resident resident = residentBytes();
+            own_resident.add(resident.own);
+            file_resident.add(resident.file);
         }
     }
     countLog(counts);
@@ -235,20 +327,17 @@ TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_at).count();
-    const auto kib = [](std::int64_t bytes) { return bytes / 1024; };
     std::printf(
         "soak: %d steps in %.1f s (%.1f us a step)\n"
         "soak: %d songs started, %d returns to the title, %d quits and restarts\n"
         "soak: game over by Q %d, by the song's end %d; %d arrows spawned\n"
         "soak: at most %zu objects\n"
-        "soak: RSS after warm-up %lld KiB, then %lld to %lld KiB (%+.2f %%)\n",
+        "soak: own resident memory after warm-up %s\n"
+        "soak: resident pages of mapped files %s\n"
+        "soak: heap in use on the title screen after warm-up %s\n",
         total_steps, seconds, seconds * 1e6 / total_steps, songs_started, back_at_title, restarts,
         counts.game_over_by_q, counts.game_over_by_song_end, counts.spawns, max_objects,
-        static_cast<long long>(kib(rss_at_warm_up)), static_cast<long long>(kib(rss_min)),
-        static_cast<long long>(kib(rss_max)),
-        rss_at_warm_up > 0 ? 100.0 * static_cast<double>(rss_max - rss_at_warm_up) /
-                                 static_cast<double>(rss_at_warm_up)
-                           : 0.0);
+        own_resident.text().c_str(), file_resident.text().c_str(), heap_at_title.text().c_str());
 
     // Every way through the screens was taken, many times over.
     if (total_steps == DEFAULT_STEPS) {
@@ -258,12 +347,11 @@ TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
         EXPECT_GE(counts.game_over_by_q, 100);
         EXPECT_GE(counts.game_over_by_song_end, 100);
     }
-    if (rss_at_warm_up > 0) {
-        const double limit = static_cast<double>(rss_at_warm_up) * RSS_TOLERANCE;
-        EXPECT_LE(static_cast<double>(rss_max - rss_at_warm_up), limit)
-            << "resident memory grew after the warm-up";
-        EXPECT_LE(static_cast<double>(rss_at_warm_up - rss_min), limit)
-            << "resident memory swung by more than 5 % after the warm-up";
+    if (total_steps > WARM_UP_STEPS) {
+        expectSteady(heap_at_title, "the heap in use on the title screen");
+#ifndef SOAK_UNDER_ASAN
+        expectSteady(own_resident, "the resident memory");
+#endif
     }
 }
 
