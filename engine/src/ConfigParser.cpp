@@ -67,7 +67,9 @@ std::optional<std::string> setChoice(std::string_view key, std::string_view valu
     std::string expected;
     for (std::size_t i = 0; i < N; ++i) {
         expected += (i == 0 ? "" : i + 1 == N ? " or " : ", ");
-        expected += "'" + std::string(names[i].first) + "'";
+        expected += '\'';
+        expected += names[i].first;
+        expected += '\'';
     }
     return std::string(key) + " must be " + expected + ", not " + quoted(value);
 }

@@ -20,7 +20,15 @@ namespace df {
 
 namespace {
 
-constexpr std::size_t MAX_CONFIG_BYTES = 1024U * 1024U;
+constexpr std::size_t MAX_CONFIG_BYTES = std::size_t{1024} * 1024U;
+
+/// The world first, so that objects' destructors still find the other managers.
+void stopManagers() {
+    WM().shutDown();
+    RM().shutDown();
+    IM().shutDown();
+    DM().shutDown();
+}
 
 const char* modeName(Configuration::Display d) {
     return d == Configuration::Display::HEADLESS ? "headless" : "window";
@@ -146,13 +154,6 @@ int GameManager::startManagers() {
                      static_cast<float>(m_config.window_vertical_chars)));
     setStarted(true);
     return 0;
-}
-
-void GameManager::stopManagers() {
-    WM().shutDown();
-    RM().shutDown();
-    IM().shutDown();
-    DM().shutDown();
 }
 
 void GameManager::shutDown() {

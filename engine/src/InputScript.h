@@ -9,7 +9,7 @@
 namespace df {
 
 /// Largest input script read, in bytes.
-inline constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = 16U * 1024U * 1024U;
+inline constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = std::size_t{16} * 1024U * 1024U;
 
 /// One line of an input script.
 struct ScriptedEvent {

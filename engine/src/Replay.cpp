@@ -46,7 +46,7 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
     }
     std::vector<std::string> notes;
     if (!config.input_script.empty()) {
-        notes.push_back("REPLAY: input_script is ignored: the input comes from the replay");
+        notes.emplace_back("REPLAY: input_script is ignored: the input comes from the replay");
     }
     config.display = Configuration::Display::HEADLESS;
     config.clock = Configuration::ClockMode::VIRTUAL;
@@ -73,7 +73,7 @@ std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& er
     if (config.random_seed == -1) {
         // A replay must know the seed, and with -1 the engine would not.
         config.random_seed = 0;
-        notes.push_back(
+        notes.emplace_back(
             "REPLAY: random_seed -1 leaves the seed unknown; the recorded run is seeded with the "
             "time");
     }

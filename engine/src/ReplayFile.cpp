@@ -278,7 +278,7 @@ private:
     }
 
     std::optional<std::string> clockLine(int step, std::string_view rest) {
-        if (m_out.clock.count(step) != 0 || step == m_blank_clock_step) {
+        if (m_out.clock.contains(step) || step == m_blank_clock_step) {
             return "step " + std::to_string(step) + " has a second clock line";
         }
         // Steps between the last listed one and this one read their predicted times throughout.
@@ -449,7 +449,8 @@ std::string replayClockLine(int step, int64_t predicted, const std::vector<int64
     }
     std::string line = std::to_string(step) + " clock";
     for (const int64_t d : deltas) {
-        line += " " + std::to_string(d);
+        line += ' ';
+        line += std::to_string(d);
     }
     line += "\n";
     return line;

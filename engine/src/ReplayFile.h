@@ -18,7 +18,7 @@ inline constexpr std::string_view REPLAY_MAGIC = "df-replay";
 /// The replay format this engine writes and reads.
 inline constexpr int REPLAY_VERSION = 1;
 /// Largest replay file read, in bytes.
-inline constexpr std::size_t MAX_REPLAY_BYTES = 256U * 1024U * 1024U;
+inline constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} * 1024U * 1024U;
 
 /// One input line of a replay: what the input manager applied in a step.
 struct ReplayInput {

@@ -38,7 +38,8 @@ public:
         return true;
     }
 
-    /// Writes all of text. Returns false with the reason in error.
+    /// Writes all of text. Returns false with the reason in error. Not const: it changes the file.
+    // NOLINTNEXTLINE(readability-make-member-function-const)
     bool write(const std::string& text, std::string& error) {
         std::size_t done = 0;
         while (done < text.size()) {

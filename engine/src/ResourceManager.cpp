@@ -40,7 +40,7 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
                       label.c_str(), MAX_SPRITES);
         return -1;
     }
-    if (m_sprites.count(label) != 0) {
+    if (m_sprites.contains(label)) {
         LM().writeLog("SPRITE: %s: label '%s' is already loaded", filename.c_str(), label.c_str());
         return -1;
     }
@@ -81,7 +81,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
                       label.c_str(), MAX_MUSICS);
         return -1;
     }
-    if (m_musics.count(label) != 0) {
+    if (m_musics.contains(label)) {
         LM().writeLog("MUSIC: %s: label '%s' is already loaded", filename.c_str(), label.c_str());
         return -1;
     }

@@ -40,7 +40,7 @@ bool readTextFile(const std::string& path, std::size_t max_bytes, std::string& t
     if (!ec) {
         content.reserve(static_cast<std::size_t>(size));
     }
-    std::array<char, 16 * 1024> chunk{};
+    std::array<char, std::size_t{16} * 1024> chunk{};
     while (in) {
         in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         const auto got = static_cast<std::size_t>(in.gcount());

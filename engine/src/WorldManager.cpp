@@ -189,8 +189,9 @@ void WorldManager::update() {
 }
 
 void WorldManager::runDeletionPass() {
-    // Destructors may mark more objects; they are appended and deleted in this same pass.
-    for (std::size_t i = 0; i < m_deletions.size(); ++i) {
+    // Destructors may mark more objects; they are appended and deleted in this same pass, so the
+    // walk is by index: appending would invalidate an iterator.
+    for (std::size_t i = 0; i < m_deletions.size(); ++i) {  // NOLINT(modernize-loop-convert)
         Object* p_o = m_deletions[i];
         if (p_o == nullptr) {
             continue;

@@ -32,10 +32,11 @@ public:
     void shutDown();
 
     /// Draws one character at a position in view cells. Returns 0, or -1 when not started.
-    int drawCh(Vector view_pos, char32_t ch, Color color) const;
+    /// Draw routines call it as a statement, so the result may be dropped.
+    int drawCh(Vector view_pos, char32_t ch, Color color) const;  // NOLINT(modernize-use-nodiscard)
     /// Draws UTF-8 text on one row; position is its left end, centre or right end.
-    int drawString(Vector view_pos, std::string_view text, Justification justification,
-                   Color color) const;
+    int drawString(Vector view_pos, std::string_view text,  // NOLINT(modernize-use-nodiscard)
+                   Justification justification, Color color) const;
 
     /// View size in characters.
     [[nodiscard]] int getHorizontal() const { return m_chars_h; }

@@ -64,7 +64,6 @@ public:
 private:
     GameManager();
     int startManagers();
-    void stopManagers();
 
     Configuration m_config;
     std::unique_ptr<TimeSource> m_p_time;

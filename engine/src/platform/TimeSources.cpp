@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <time.h>
+#include <ctime>
 #include <vector>
 
 namespace df {

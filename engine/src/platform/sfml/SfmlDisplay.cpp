@@ -13,8 +13,8 @@
 #include <thread>
 
 #if defined(__linux__)
+#include <csignal>
 #include <dlfcn.h>
-#include <signal.h>
 #endif
 
 #include "platform/Platform.h"
@@ -208,8 +208,8 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     if (width == 0 || height == 0) {
         return;
     }
-    const float window_w = static_cast<float>(width);
-    const float window_h = static_cast<float>(height);
+    const auto window_w = static_cast<float>(width);
+    const auto window_h = static_cast<float>(height);
     const float scale = std::min(window_w / m_width, window_h / m_height);
     const float part_w = m_width * scale / window_w;
     const float part_h = m_height * scale / window_h;
