@@ -12,10 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <stdlib.h>
+#include <ctime>
 #include <string>
 #include <system_error>
-#include <time.h>
 #include <utility>
 
 namespace dfbench {
@@ -213,8 +212,10 @@ float buildLattice(int n) {
     for (int i = 0; i < n; ++i) {
         auto* p_o = new df::Object;
         p_o->setSolidness(df::SOFT);
-        p_o->setPosition({(static_cast<float>(i % side) + 0.5F) * CROSSING_SPACING,
-                          (static_cast<float>(i / side) + 0.5F) * CROSSING_SPACING});
+        const int column = i % side;
+        const int row = i / side;
+        p_o->setPosition({(static_cast<float>(column) + 0.5F) * CROSSING_SPACING,
+                          (static_cast<float>(row) + 0.5F) * CROSSING_SPACING});
     }
     return extent;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -323,7 +324,7 @@ void printRows(const RunCollector& runs) {
             continue;
         }
         const auto hitsText = [](const RunCollector::Run& run) {
-            return std::to_string(static_cast<int>(RunCollector::counter(run, "hits/query") + 0.5));
+            return std::to_string(std::lround(RunCollector::counter(run, "hits/query")));
         };
         printRow(std::string("collision query, ") + side + "x" + side +
                      " box, 10,000 objects (vs 3x3 box)",

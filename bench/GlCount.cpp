@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +56,8 @@ void stamp(const char* what) {
                                 static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec);
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0 && n > 0) {
-        (void)!write(fd, line.data(), static_cast<std::size_t>(n));
+        const ssize_t written = write(fd, line.data(), static_cast<std::size_t>(n));
+        (void)written;  // a lost stamp only leaves a gap in the trace
     }
     if (fd >= 0) {
         close(fd);

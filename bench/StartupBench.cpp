@@ -28,8 +28,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 struct Options {
@@ -136,6 +134,7 @@ std::string readAll(const std::filesystem::path& path) {
 /// Runs a program to completion and returns its exit code, or -1.
 int runTool(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
@@ -306,7 +305,7 @@ void memoryRows(const Options& o) {
         headless.ok ? dfbench::formatRatio(static_cast<double>(window.max_rss_kb) /
                                            static_cast<double>(headless.max_rss_kb))
                     : "",
-        "< 60 MB", dfbench::metText(window.max_rss_kb < 60 * 1024));
+        "< 60 MB", dfbench::metText(window.max_rss_kb < 60L * 1024));
 }
 
 }  // namespace

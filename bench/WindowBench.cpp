@@ -326,7 +326,7 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
             formatSeconds(cpu_base) + " (" + formatSeconds(RunCollector::realSeconds(*base)) +
                 " wall)",
             formatRatio(cpu / cpu_base), "<= 2x", metText(cpu <= 2.0 * cpu_base));
-        if (frame->counters.count("draws/frame") != 0) {
+        if (frame->counters.contains("draws/frame")) {
             const double draws = RunCollector::counter(*frame, "draws/frame");
             std::array<char, 64> buf{};
             std::snprintf(buf.data(), buf.size(), "%.2f draws, %.2f swaps", draws,
