@@ -51,7 +51,7 @@ private:
 }  // namespace
 
 std::vector<Onset> detectOnsets(const std::vector<double>& samples, double rate, double minRiseDb) {
-    const auto hop = static_cast<std::size_t>(rate / 1000.0 + 0.5);
+    const auto hop = static_cast<std::size_t>(std::lround(rate / 1000.0));
     const std::size_t frames = samples.size() / hop;
     std::vector<double> energy(frames, 0.0);
     // Two sections: 24 dB an octave, so a bass saw's edge once a period doesn't pass for a hit.

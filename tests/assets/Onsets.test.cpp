@@ -25,7 +25,9 @@ private:
     std::uint64_t m_state = 12345;
 };
 
-std::size_t sampleAt(double ms) { return static_cast<std::size_t>(ms * kRate / 1000.0 + 0.5); }
+std::size_t sampleAt(double ms) {
+    return static_cast<std::size_t>(std::lround(ms * kRate / 1000.0));
+}
 
 // Two seconds of a held tone with some treble (scaled by `toneLevel`), a slow noise swell from
 // 1500 to 1900 ms that has no attack, and noise clicks at `clicks` ms.
@@ -85,6 +87,7 @@ TEST(DetectOnsets, IgnoresClicksFortyDecibelsUnderTheLoudest) {
 
 TEST(FitGrid, MatchesOnlyTheGridTheOnsetsAreOn) {
     std::vector<Onset> onsets;
+    onsets.reserve(20);
     for (int k = 0; k < 20; ++k) {
         onsets.push_back({100.0 * k + (k % 2 == 0 ? 2.0 : -3.0), 12.0});
     }

@@ -57,7 +57,7 @@ WavFile readWav(const std::filesystem::path& path) {
                 wav.error = path.string() + ": data before a 16-bit PCM format chunk";
                 return wav;
             }
-            const std::size_t frames = size / (2u * wav.channels);
+            const std::size_t frames = size / (std::size_t{2} * wav.channels);
             const unsigned char* data = bytes.data() + body;
             wav.samples.resize(frames);
             for (std::size_t f = 0; f < frames; ++f) {

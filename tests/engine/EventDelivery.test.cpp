@@ -53,7 +53,7 @@ private:
 
 class EventDeliveryTest : public HeadlessEngineTest {
 protected:
-    int ping() {
+    static int ping() {
         df::Event e;
         e.setType(PING);
         return df::WM().onEvent(&e);

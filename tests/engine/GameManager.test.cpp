@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -49,12 +50,8 @@ private:
 };
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& needle) {
-    for (const auto& l : lines) {
-        if (l.find(needle) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(
+        lines, [&](const std::string& l) { return l.find(needle) != std::string::npos; });
 }
 
 TEST(GameManagerStartUp, ReadsTheConfigurationFileAndSetsBoundaryAndView) {

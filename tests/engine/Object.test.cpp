@@ -82,14 +82,14 @@ TEST_F(ObjectTest, HiddenAndInactiveObjectsAreNotDrawnAndAltitudesStackLowestFir
     high->setAltitude(1);
     steps(1);
     std::string rows = df::DM().getFrameText();
-    std::string row5 = rows.substr(5 * 81, 80);
+    std::string row5 = rows.substr(std::size_t{5} * 81, 80);
     // Layer 1 is drawn first, so the altitude-3 object covers it where they overlap.
     EXPECT_EQ(row5.substr(9, 4), "AAAx");
     high->setVisible(false);
     low->setActive(false);
     steps(1);
     rows = df::DM().getFrameText();
-    EXPECT_EQ(rows.substr(5 * 81, 80), std::string(80, ' '));
+    EXPECT_EQ(rows.substr(std::size_t{5} * 81, 80), std::string(80, ' '));
 }
 
 }  // namespace

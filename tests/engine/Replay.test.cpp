@@ -92,12 +92,8 @@ void runListener(const df::Configuration& config, const std::function<void()>& b
 bool isPlatformLine(const std::string& message) {
     static const std::vector<std::string> tags = {
         "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
-    for (const std::string& tag : tags) {
-        if (message.rfind(tag, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(tags,
+                               [&](const std::string& tag) { return message.rfind(tag, 0) == 0; });
 }
 
 /// The log's other lines, whole (time, step and message), up to and including step last_step.
@@ -418,7 +414,7 @@ TEST(ReplayPlayback, DeliversTheRecordedInputAndIgnoresTheInputScript) {
     std::vector<std::string> held;
     while (!df::GM().getGameOver()) {
         df::GM().step();
-        held.push_back(df::IM().isKeyDown(df::Keyboard::LEFTARROW) ? "down" : "up");
+        held.emplace_back(df::IM().isKeyDown(df::Keyboard::LEFTARROW) ? "down" : "up");
         EXPECT_FALSE(df::IM().isKeyDown(df::Keyboard::Z));
     }
     df::GM().shutDown();

@@ -253,7 +253,12 @@ TEST(SpriteParser, ReadsEveryColorName) {
         {"yellow", df::YELLOW}, {"blue", df::BLUE},  {"magenta", df::MAGENTA},
         {"cyan", df::CYAN},     {"white", df::WHITE}};
     for (const auto& [name, color] : colors) {
-        const auto sprite = parseOrFail(H + "color " + name + "\n" + B);
+        std::string text = H;
+        text += "color ";
+        text += name;
+        text += "\n";
+        text += B;
+        const auto sprite = parseOrFail(text);
         ASSERT_NE(sprite, nullptr) << name;
         EXPECT_EQ(sprite->getColor(), color) << name;
     }

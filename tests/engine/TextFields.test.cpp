@@ -15,7 +15,7 @@ TEST(TextFields, QuotedTextIsShortPrintableAndOneLine) {
     const QuoteCase cases[] = {
         {"width", "'width'"},
         {"", "''"},
-        {"a\tb\rc\x7F", "'a\\x09b\\x0Dc\\x7F'"},
+        {"a\tb\rc\x7F", R"('a\x09b\x0Dc\x7F')"},
         {std::string(50, 'x'), "'" + std::string(40, 'x') + "...'"},
         // The cut never splits a character: 39 bytes, then a two-byte one that would end past 40.
         {std::string(39, 'x') + "\xC3\xA9" + "yz", "'" + std::string(39, 'x') + "...'"},

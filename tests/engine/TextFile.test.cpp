@@ -46,7 +46,8 @@ TEST(TextFile, StopsAtTheCapWhenTheSizeIsNotKnownAhead) {
     std::string error;
     EXPECT_FALSE(df::readTextFile("/proc/self/status", 16, text, error));
     EXPECT_EQ(error, "larger than 16 bytes");
-    EXPECT_TRUE(df::readTextFile("/proc/self/status", 1024 * 1024, text, error)) << error;
+    EXPECT_TRUE(df::readTextFile("/proc/self/status", std::size_t{1024} * 1024, text, error))
+        << error;
     EXPECT_GT(text.size(), 16U);
 }
 

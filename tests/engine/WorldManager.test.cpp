@@ -263,7 +263,9 @@ TEST_F(WorldManagerTest, ManyMoversAgainstTargetsGiveTheSameCollisionsAsBruteFor
     for (int i = 0; i < 40; ++i) {
         auto* t = new df::Object;
         t->setSolidness(df::SOFT);
-        t->setPosition({static_cast<float>(i % 20) * 3.7F, static_cast<float>(i / 20) * 5.3F});
+        const int column = i % 20;
+        const int row = i / 20;
+        t->setPosition({static_cast<float>(column) * 3.7F, static_cast<float>(row) * 5.3F});
         all.push_back(t);
     }
     for (int i = 0; i < 200; ++i) {

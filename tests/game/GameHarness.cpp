@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace gametest {
@@ -35,12 +36,7 @@ std::string spriteText(const std::vector<std::vector<std::string>>& frames, int 
 }
 
 bool omitted(const Assets& assets, const std::string& file) {
-    for (const std::string& o : assets.omit) {
-        if (o == file) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::find(assets.omit, file) != assets.omit.end();
 }
 
 }  // namespace

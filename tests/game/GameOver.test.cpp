@@ -123,7 +123,7 @@ TEST(GameOver, OneTapOfQMakesSeveralScreensAndTheWalkSparesThem) {
 // The title track is 1000 ms long and started with the engine. P in step 3 pauses it at 99 ms;
 // when the game-over screen ends in step b it resumes from there, and keeps looping.
 TEST(GameOver, TheTitleMusicResumesWhereItWasPaused) {
-    constexpr int64_t TRACK_US = 1000 * 1000;
+    constexpr int64_t TRACK_US = int64_t{1000} * 1000;
     Assets assets;
     assets.title_ms = 1000;
     assets.song_ms[0] = 300;
@@ -134,7 +134,7 @@ TEST(GameOver, TheTitleMusicResumesWhereItWasPaused) {
     GameRun::stepTo(3);
     GameRun::tap(df::Keyboard::P);
     GameRun::step();
-    const int64_t paused_at = 3 * FRAME_MS * 1000;
+    const int64_t paused_at = int64_t{3} * FRAME_MS * 1000;
     EXPECT_EQ(p_title->getPlayingOffset(), paused_at);
     GameRun::tap(df::Keyboard::NUM1);
     GameRun::step();

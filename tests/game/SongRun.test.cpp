@@ -139,6 +139,7 @@ TEST(SongRun, SpawnerLaneNumbering) {
     constexpr int ARROWS = 24;
     std::srand(SEED);
     std::vector<std::string> predicted;
+    predicted.reserve(ARROWS);
     const char* const by_number[] = {"LeftArrowMoving", "RightArrowMoving", "UpArrowMoving",
                                      "DownArrowMoving"};
     for (int i = 0; i < ARROWS; ++i) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,12 +22,8 @@ constexpr int WAV_RATE = 1000;  // one frame per millisecond: lengths are exact
 bool isPlatformLine(const std::string& message) {
     static const std::vector<std::string> tags = {
         "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
-    for (const std::string& tag : tags) {
-        if (message.rfind(tag, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(tags,
+                               [&](const std::string& tag) { return message.rfind(tag, 0) == 0; });
 }
 
 /// The log's other lines, whole: time, step and message.

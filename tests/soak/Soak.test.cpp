@@ -168,10 +168,11 @@ void writeRunFolder() {
         dftest::writeFile("sprites" / entry.path().filename(), dftest::readFile(entry.path()));
     }
     constexpr int RATE = 1000;
-    dftest::writeWav("sounds/tetris.wav", 3 * RATE, RATE);
-    dftest::writeWav("sounds/Travelers.wav", 5 * RATE, RATE);
-    dftest::writeWav("sounds/Weight of the World.wav", 4 * RATE, RATE);
-    dftest::writeWav("sounds/titlemusic.wav", 2 * RATE, RATE);
+    constexpr std::int64_t SECOND = RATE;
+    dftest::writeWav("sounds/tetris.wav", 3 * SECOND, RATE);
+    dftest::writeWav("sounds/Travelers.wav", 5 * SECOND, RATE);
+    dftest::writeWav("sounds/Weight of the World.wav", 4 * SECOND, RATE);
+    dftest::writeWav("sounds/titlemusic.wav", 2 * SECOND, RATE);
     std::string config = dftest::headlessConfigText();
     config += "log_file = soak.log\n";
     dftest::writeFile("df-config.txt", config);

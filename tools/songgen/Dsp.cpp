@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 
 namespace songgen {
 
@@ -58,7 +59,7 @@ double noteHz(int note) {
 double centsRatio(double cents) { return expSmall(cents * 0.000577622650466621); }
 
 std::size_t samplesOf(double seconds) {
-    return seconds <= 0.0 ? 0 : static_cast<std::size_t>(seconds * kRate + 0.5);
+    return seconds <= 0.0 ? 0 : static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
 Noise::Noise(std::uint32_t seed) : m_state(seed == 0 ? 0x9E3779B9u : seed) {}

@@ -1,6 +1,7 @@
 #include "Instrument.h"
 
 #include <array>
+#include <cmath>
 
 namespace songgen {
 
@@ -95,7 +96,7 @@ private:
 void pluck(std::vector<float>& out, const Instrument& inst, double hz, std::size_t held,
            Noise& noise) {
     const double period = kRate / hz - 0.5;
-    const std::size_t length = period < 2.0 ? 2 : static_cast<std::size_t>(period + 0.5);
+    const std::size_t length = period < 2.0 ? 2 : static_cast<std::size_t>(std::lround(period));
     std::vector<double> line(length);
     LowPass soften(1.8);
     soften.setCutoff(inst.cutoffHz > 0.0 ? inst.cutoffHz : 4000.0);

@@ -141,9 +141,14 @@ std::vector<ChordEvent> parseChords(std::string_view score) {
         const std::string_view name = splitLength(token, i + 1, length);
         const auto [pc, used] = pitchClass(name);
         const std::string_view quality = name.substr(used);
-        const auto found = std::find_if(kQualities.begin(), kQualities.end(),
-                                        [&](const Quality& q) { return q.name == quality; });
-        if (pc < 0 || found == kQualities.end()) {
+        const Quality* found = nullptr;
+        for (const Quality& q : kQualities) {
+            if (q.name == quality) {
+                found = &q;
+                break;
+            }
+        }
+        if (pc < 0 || found == nullptr) {
             throw ScoreError(token, i + 1, "expected a chord such as Am, F#7 or Cmaj7");
         }
         chords.push_back({at, length, pc, found->intervals});

@@ -241,7 +241,8 @@ void Song::arpeggio(const Instrument& inst, int bar, std::string_view progressio
         const std::vector<int> tones = voicing(chordAt(chords, i * step), low);
         const auto index = static_cast<std::size_t>(c - '0');
         const int note = tones[index % tones.size()] + 12 * static_cast<int>(index / tones.size());
-        playNote(inst, note, base + i * step, static_cast<long>(length) * step, gain, send);
+        playNote(inst, note, base + static_cast<long>(i) * step, static_cast<long>(length) * step,
+                 gain, send);
     }
 }
 

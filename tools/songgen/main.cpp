@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     // The songs are independent, so they render side by side; each is deterministic on its own.
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::future<std::vector<std::int16_t>>> renders;
+    renders.reserve(kTracks.size());
     for (const Track& track : kTracks) {
         renders.push_back(std::async(std::launch::async, track.render));
     }
