@@ -86,30 +86,6 @@ void runListener(const df::Configuration& config, const std::function<void()>& b
     df::GM().shutDown();
 }
 
-/// The engine's lines about the platform of a run, which a replay does not reproduce: start-up
-/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
-/// shut-down lines with the pacing summary.
-bool isPlatformLine(const std::string& message) {
-    static const std::vector<std::string> tags = {
-        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
-    return std::ranges::any_of(tags,
-                               [&](const std::string& tag) { return message.rfind(tag, 0) == 0; });
-}
-
-/// The log's other lines, whole (time, step and message), up to and including step last_step.
-std::vector<std::string> gameLines(const std::string& path, int last_step = INT32_MAX) {
-    std::vector<std::string> out;
-    std::istringstream in(dftest::readFile(path));
-    std::string line;
-    for (const dftest::LogLine& l : dftest::readLog(path)) {
-        std::getline(in, line);
-        if (l.step <= last_step && !isPlatformLine(l.message)) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 /// The message of the log's one "GAME: shut down after N steps" line.
 std::string shutDownLine(const std::string& path) {
     std::string found;
@@ -175,7 +151,7 @@ protected:
 };
 
 TEST_F(ReplayRoundTrip, ReproducesTheGameLinesWithTheirStepsAndTimes) {
-    const std::vector<std::string> recorded = gameLines("record.log");
+    const std::vector<std::string> recorded = dftest::gameLines("record.log");
     // The premise: the clock was the real one, so the ticks are not whole steps.
     bool uneven = false;
     for (const dftest::LogLine& l : dftest::readLog("record.log")) {
@@ -190,7 +166,7 @@ TEST_F(ReplayRoundTrip, ReproducesTheGameLinesWithTheirStepsAndTimes) {
     ASSERT_GE(recorded.size(), 31U * 1U + 8U) << dftest::readFile("record.log");
 
     runListener(replayConfig());
-    EXPECT_EQ(gameLines("replay.log"), recorded) << dftest::readFile("run.replay");
+    EXPECT_EQ(dftest::gameLines("replay.log"), recorded) << dftest::readFile("run.replay");
     EXPECT_EQ(shutDownLine("replay.log"), shutDownLine("record.log"));
     EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
 }
@@ -256,7 +232,7 @@ TEST_F(ReplayRoundTrip, ARecordingCutShortPlaysUpToWhereItStopped) {
     c.replay_play = "cut.replay";
     runListener(c);
     EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 22 steps");
-    EXPECT_EQ(gameLines("replay.log", 20), gameLines("record.log", 20));
+    EXPECT_EQ(dftest::gameLines("replay.log", 20), dftest::gameLines("record.log", 20));
 }
 
 // ---------------------------------------------------------------------------------------------

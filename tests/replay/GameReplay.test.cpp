@@ -16,30 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr int WAV_RATE = 1000;  // one frame per millisecond: lengths are exact
 
-/// The engine's lines about the platform of a run, which a replay does not reproduce: start-up
-/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
-/// shut-down lines with the pacing summary.
-bool isPlatformLine(const std::string& message) {
-    static const std::vector<std::string> tags = {
-        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
-    return std::ranges::any_of(tags,
-                               [&](const std::string& tag) { return message.rfind(tag, 0) == 0; });
-}
-
-/// The log's other lines, whole: time, step and message.
-std::vector<std::string> gameLines(const std::string& path) {
-    std::vector<std::string> out;
-    std::istringstream in(dftest::readFile(path));
-    std::string line;
-    for (const dftest::LogLine& l : dftest::readLog(path)) {
-        std::getline(in, line);
-        if (!isPlatformLine(l.message)) {
-            out.push_back(line);
-        }
-    }
-    return out;
-}
-
 std::vector<std::string> messagesStartingWith(const std::string& path, const std::string& prefix) {
     std::vector<std::string> out;
     for (const std::string& m : dftest::logMessages(path)) {
@@ -103,7 +79,8 @@ TEST_F(GameReplay, PlaysBackTheSameGameLinesStepsAndTimes) {
               std::vector<std::string>{"GAME: shut down after 201 steps"});
 
     runGame("frame_time = 10\nreplay_play = game.replay\nlog_file = replay.log\n");
-    EXPECT_EQ(gameLines("replay.log"), gameLines("record.log")) << dftest::readFile("game.replay");
+    EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"))
+        << dftest::readFile("game.replay");
     EXPECT_EQ(messagesStartingWith("replay.log", "GAME: shut down after "),
               messagesStartingWith("record.log", "GAME: shut down after "));
 }

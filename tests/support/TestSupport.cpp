@@ -1,11 +1,13 @@
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <unistd.h>
 
 namespace dftest {
@@ -117,6 +119,26 @@ std::vector<std::string> logMessages(const std::filesystem::path& path) {
     std::vector<std::string> out;
     for (const auto& l : readLog(path)) {
         out.push_back(l.message);
+    }
+    return out;
+}
+
+bool isPlatformLine(const std::string& message) {
+    static const std::array<std::string_view, 8> tags = {
+        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
+    return std::ranges::any_of(tags,
+                               [&](std::string_view tag) { return message.starts_with(tag); });
+}
+
+std::vector<std::string> gameLines(const std::filesystem::path& path, int last_step) {
+    std::vector<std::string> out;
+    std::istringstream in(readFile(path));
+    std::string line;
+    for (const LogLine& l : readLog(path)) {
+        std::getline(in, line);
+        if (l.step <= last_step && !isPlatformLine(l.message)) {
+            out.push_back(line);
+        }
     }
     return out;
 }

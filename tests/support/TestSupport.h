@@ -51,6 +51,14 @@ std::vector<LogLine> readLog(const std::filesystem::path& path);
 /// The messages of the log, in order.
 std::vector<std::string> logMessages(const std::filesystem::path& path);
 
+/// Whether a message is about the platform of a run, which a replay does not reproduce: start-up
+/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
+/// shut-down lines with the pacing summary.
+bool isPlatformLine(const std::string& message);
+/// The log's other lines, whole (time, step and message), up to and including step last_step:
+/// what a replay must reproduce.
+std::vector<std::string> gameLines(const std::filesystem::path& path, int last_step = INT32_MAX);
+
 }  // namespace dftest
 
 #include <gtest/gtest.h>
