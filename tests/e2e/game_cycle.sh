@@ -239,16 +239,30 @@ mark=$(lines)
 wait_line 'ARROW SPAWNED' "$mark" 5
 sleep 0.3
 wait_screen song-run run_screen 5
-sleep 0.2
-import -window "$wid" "$E2E_WORK/song-run-later.png"
 # The play field below the targets (rows 7-20, columns 15-64) must change as the arrows climb.
-for f in song-run song-run-later; do
-    convert "$E2E_WORK/$f.png" -crop 640x448+192+224 +repage "$E2E_WORK/$f-field.png"
-done
-moved=$(compare -metric AE "$E2E_WORK/song-run-field.png" "$E2E_WORK/song-run-later-field.png" \
-    null: 2>&1 || true)
-awk -v n="$moved" 'BEGIN { exit n + 0 > 1000 ? 0 : 1 }' ||
-    e2e_fail "the play field did not change in 0.2 s ($moved pixels differ): the arrows do not move"
+# Arrows spawn on the beat and climb at a fixed speed, so two pictures a whole number of beats
+# apart can be the same when both beats chose the same lane: the checks of the screen above take
+# long enough under load for that to happen (it did, 1.30 s apart, two beats of Travelers). So
+# three fresh pictures 0.2 s apart, and the field must change between one and the next.
+field() {
+    import -window "$wid" "$E2E_WORK/$1.png"
+    convert "$E2E_WORK/$1.png" -crop 640x448+192+224 +repage "$E2E_WORK/$1-field.png"
+}
+field_changed() {  # field_changed A B: prints the differing pixels, true when over 1000
+    moved=$(compare -metric AE "$E2E_WORK/$1-field.png" "$E2E_WORK/$2-field.png" null: 2>&1 || true)
+    awk -v n="$moved" 'BEGIN { exit n + 0 > 1000 ? 0 : 1 }'
+}
+field field-1
+sleep 0.2
+field field-2
+if ! field_changed field-1 field-2; then
+    first=$moved
+    sleep 0.2
+    field field-3
+    field_changed field-2 field-3 ||
+        e2e_fail "the play field did not change in 0.2 s, twice ($first and $moved pixels" \
+            "differ): the arrows do not move"
+fi
 echo "ok   song run: $moved pixels of the play field changed in 0.2 s"
 
 mark_q1=$(lines)
