@@ -228,7 +228,8 @@ df::Object* makeProbe(float width, float height) {
     return p_o;
 }
 
-int loadFullFrameSprite(const std::filesystem::path& dir, int width, int height) {
+df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height) {
+    static constexpr char LABEL[] = "bench-full-frame";
     // Cycles through one- to three-byte characters so the text grid and the glyph cache see the
     // same mix as on the game's screens.
     static constexpr std::array<const char*, 12> CHARS{"#", "=", "A", "z", "7", "*",
@@ -247,17 +248,13 @@ int loadFullFrameSprite(const std::filesystem::path& dir, int width, int height)
         }
     }
     const std::filesystem::path file = dir / "fullframe-spr.txt";
-    if (!writeText(file, text)) {
-        return -1;
+    if (!writeText(file, text) || df::RM().loadSprite(file.string(), LABEL) != 0) {
+        return nullptr;
     }
-    return df::RM().loadSprite(file.string(), FULL_FRAME_SPRITE);
-}
-
-df::Object* makeFullFrameObject(int width, int height) {
     auto* p_o = new df::Object;
     p_o->setType("FullFrame");
     p_o->setSolidness(df::SPECTRAL);
-    p_o->setSprite(FULL_FRAME_SPRITE);
+    p_o->setSprite(LABEL);
     // A sprite is drawn centred on the position: half a cell left of the middle puts its first
     // column in cell 0 when the width is even.
     p_o->setPosition(

@@ -133,22 +133,16 @@ float buildLattice(int n);
 /// A SOFT probe object of the given box size, for collision queries; the world owns it.
 df::Object* makeProbe(float width, float height);
 
-/// Label of the sprite loaded by loadFullFrameSprite.
-inline constexpr char FULL_FRAME_SPRITE[] = "bench-full-frame";
-
-/// Writes a one-frame sprite of width × height characters without a single blank (ASCII mixed
-/// with arrows and block characters, as the game's screens use) into dir and loads it under
-/// FULL_FRAME_SPRITE. Returns 0, or -1 when the engine would not load it.
-int loadFullFrameSprite(const std::filesystem::path& dir, int width, int height);
+/// Writes a sprite of width × height characters without a single blank (ASCII mixed with arrows
+/// and block characters, as the game's screens use) into dir, loads it, and makes an object
+/// showing it placed so that it covers a width × height view exactly, one character per cell.
+/// The world owns the object. Returns null when the engine would not load the sprite.
+df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height);
 
 /// An object that draws one dot in the top-left cell on every other step: a frame that changes
 /// every step at almost no drawing cost, so that a window clears and shows every frame (an
 /// unchanged frame is not shown again). The world owns it.
 df::Object* makeBlinker();
-
-/// An object showing FULL_FRAME_SPRITE placed so that it covers a width × height view exactly,
-/// one character per cell; the world owns it.
-df::Object* makeFullFrameObject(int width, int height);
 
 /// Median, 99th percentile and largest of a sample (copied and sorted); zeros when empty.
 struct Spread {

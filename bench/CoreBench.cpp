@@ -242,11 +242,10 @@ void HeadlessFrame(benchmark::State& state) {
         return;
     }
     if (state.range(0) != 0) {
-        if (dfbench::loadFullFrameSprite(bench.path(), VIEW_W, VIEW_H) != 0) {
+        if (dfbench::makeFullFrame(bench.path(), VIEW_W, VIEW_H) == nullptr) {
             state.SkipWithError("the full-frame sprite did not load");
             return;
         }
-        dfbench::makeFullFrameObject(VIEW_W, VIEW_H);
     }
     int step = 0;
     for (auto _ : state) {

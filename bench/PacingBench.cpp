@@ -102,11 +102,7 @@ bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts)
     dfbench::buildCrossingWorld(WORLD_MOVERS, counts);
     // The crossing world is wider than the view; the frame still covers the 80 × 24 view.
     df::WM().setView(df::Box(df::Vector(0, 0), VIEW_W, VIEW_H));
-    if (dfbench::loadFullFrameSprite(dir, VIEW_W, VIEW_H) != 0) {
-        return false;
-    }
-    dfbench::makeFullFrameObject(VIEW_W, VIEW_H);
-    return true;
+    return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H) != nullptr;
 }
 
 /// What a loop's step starts show.

@@ -88,6 +88,29 @@ std::filesystem::path gameDir() {
                                           : std::filesystem::path(DF_BENCH_GAME_DIR);
 }
 
+/// Fills the world of a window benchmark: a blinking dot, so that the frame is cleared and shown
+/// with almost nothing drawn (the baseline), or the full 80 × 24 sprite. False when the sprite
+/// did not load.
+bool populateWindow(const std::filesystem::path& dir, bool full_frame) {
+    if (!full_frame) {
+        dfbench::makeBlinker();
+        return true;
+    }
+    return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H) != nullptr;
+}
+
+/// Steps a few frames unmeasured, then one per iteration, and adds the GL counts per frame.
+void stepFrames(benchmark::State& state) {
+    for (int i = 0; i < WARM_UP_STEPS; ++i) {
+        df::GM().step();
+    }
+    const GlCounts before = glCounts();
+    for (auto _ : state) {
+        df::GM().step();
+    }
+    addGlCounters(state, before);
+}
+
 // The engine in a window with only a blinking dot in the world (state.range(0) == 0: the frame is
 // cleared and shown, and almost nothing drawn), or with a full 80 × 24 sprite (1). Stepped on the
 // virtual clock, so frames follow each other without pacing.
@@ -99,23 +122,11 @@ void WindowFrame(benchmark::State& state) {
         state.SkipWithError("the engine did not open a window");
         return;
     }
-    if (state.range(0) == 0) {
-        dfbench::makeBlinker();
-    } else {
-        if (dfbench::loadFullFrameSprite(dir.path(), VIEW_W, VIEW_H) != 0) {
-            state.SkipWithError("the full-frame sprite did not load");
-            return;
-        }
-        dfbench::makeFullFrameObject(VIEW_W, VIEW_H);
+    if (!populateWindow(dir.path(), state.range(0) != 0)) {
+        state.SkipWithError("the full-frame sprite did not load");
+        return;
     }
-    for (int i = 0; i < WARM_UP_STEPS; ++i) {
-        df::GM().step();
-    }
-    const GlCounts before = glCounts();
-    for (auto _ : state) {
-        df::GM().step();
-    }
-    addGlCounters(state, before);
+    stepFrames(state);
 }
 BENCHMARK(WindowFrame)
     ->Arg(0)
@@ -178,14 +189,7 @@ void TitleFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start");
         return;
     }
-    for (int i = 0; i < WARM_UP_STEPS; ++i) {
-        df::GM().step();
-    }
-    const GlCounts before = glCounts();
-    for (auto _ : state) {
-        df::GM().step();
-    }
-    addGlCounters(state, before);
+    stepFrames(state);
 }
 BENCHMARK(TitleFrame)
     ->Iterations(FRAMES)
@@ -269,25 +273,14 @@ Paced runPaced(int steps) {
     return p;
 }
 
-Paced pacedEmptyWindow(int steps) {
+/// The blinking dot or the full frame (see populateWindow) in a window on the real clock.
+Paced pacedWindow(int steps, bool full_frame) {
     const dfbench::ScratchDir dir;
     const dfbench::EngineSession engine(
         windowConfig(dir.path(), df::Configuration::ClockMode::REAL));
-    if (!engine.ok()) {
+    if (!engine.ok() || !populateWindow(dir.path(), full_frame)) {
         return {};
     }
-    dfbench::makeBlinker();
-    return runPaced(steps);
-}
-
-Paced pacedFullFrame(int steps) {
-    const dfbench::ScratchDir dir;
-    const dfbench::EngineSession engine(
-        windowConfig(dir.path(), df::Configuration::ClockMode::REAL));
-    if (!engine.ok() || dfbench::loadFullFrameSprite(dir.path(), VIEW_W, VIEW_H) != 0) {
-        return {};
-    }
-    dfbench::makeFullFrameObject(VIEW_W, VIEW_H);
     return runPaced(steps);
 }
 
@@ -420,8 +413,8 @@ int main(int argc, char** argv) {
     }
     RunCollector runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
-    const Paced empty = pacedEmptyWindow(paced_steps);
-    const Paced full = pacedFullFrame(paced_steps);
+    const Paced empty = pacedWindow(paced_steps, false);
+    const Paced full = pacedWindow(paced_steps, true);
     Paced title;
     Paced title_music;
 #if DF_BENCH_HAS_GAME
