@@ -266,13 +266,8 @@ private:
         if (!parseInputScript(text, events, problem)) {
             return problem.message;
         }
-        const ScriptedEvent& e = events.front();
-        ReplayInput input{step, ReplayInput::Kind::CLOSE, e.key};
-        if (e.kind == ScriptedEvent::Kind::PRESS) {
-            input.kind = ReplayInput::Kind::PRESS;
-        } else if (e.kind == ScriptedEvent::Kind::RELEASE) {
-            input.kind = ReplayInput::Kind::RELEASE;
-        }
+        ReplayInput input = events.front();
+        input.step = step;
         m_out.inputs.push_back(input);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputScript.h"
 #include "df/Configuration.h"
 #include "df/Keyboard.h"
 
@@ -20,13 +21,8 @@ inline constexpr int REPLAY_VERSION = 1;
 /// Largest replay file read, in bytes.
 inline constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} * 1024U * 1024U;
 
-/// One input line of a replay: what the input manager applied in a step.
-struct ReplayInput {
-    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST };
-    int step = 0;             ///< the step whose input phase applies it
-    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, or the focus lost
-    Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
-};
+/// One input line of a replay: the input script's event, which a replay extends.
+using ReplayInput = ScriptedEvent;
 
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {

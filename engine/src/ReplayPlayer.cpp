@@ -4,6 +4,7 @@
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
 #include <atomic>
@@ -120,38 +121,6 @@ private:
     std::shared_ptr<Playback> m_p_playback;
 };
 
-/// The recorded input, delivered at its steps.
-class PlaybackInput final : public InputSource {
-public:
-    explicit PlaybackInput(std::shared_ptr<Playback> playback)
-        : m_p_playback(std::move(playback)) {}
-
-    void poll(int step, InputBatch& batch) override {
-        const std::vector<ReplayInput>& inputs = m_p_playback->replay().inputs;
-        while (m_next < inputs.size() && inputs[m_next].step <= step) {
-            const ReplayInput& e = inputs[m_next++];
-            switch (e.kind) {
-                case ReplayInput::Kind::PRESS:
-                    batch.transitions.push_back({e.key, KEY_PRESSED});
-                    break;
-                case ReplayInput::Kind::RELEASE:
-                    batch.transitions.push_back({e.key, KEY_RELEASED});
-                    break;
-                case ReplayInput::Kind::CLOSE:
-                    batch.close_requested = true;
-                    break;
-                case ReplayInput::Kind::FOCUS_LOST:
-                    batch.focus_lost = true;
-                    break;
-            }
-        }
-    }
-
-private:
-    std::shared_ptr<Playback> m_p_playback;
-    std::size_t m_next = 0;
-};
-
 /// A simulated stream that reports the recorded statuses, offsets and length. Its status follows
 /// its commands, except where the recording says the stream reported otherwise: that is where
 /// the recorded device stream ended a song, on the device's own time.
@@ -253,7 +222,7 @@ public:
         return std::make_unique<PlaybackClock>(m_p_playback);
     }
     std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> /*input*/) override {
-        return std::make_unique<PlaybackInput>(m_p_playback);
+        return makeEventInput(m_p_playback->replay().inputs);
     }
     std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
         return std::make_unique<PlaybackMusic>(std::move(stream), m_p_playback);

@@ -9,7 +9,7 @@ namespace df {
 
 namespace {
 
-/// Key events from an input script, delivered at their steps.
+/// Input events delivered at their steps.
 class ScriptedInput final : public InputSource {
 public:
     explicit ScriptedInput(std::vector<ScriptedEvent> events) : m_events(std::move(events)) {}
@@ -26,6 +26,9 @@ public:
                     break;
                 case ScriptedEvent::Kind::CLOSE:
                     batch.close_requested = true;
+                    break;
+                case ScriptedEvent::Kind::FOCUS_LOST:
+                    batch.focus_lost = true;
                     break;
             }
         }
@@ -53,6 +56,10 @@ std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, s
             return nullptr;
         }
     }
+    return makeEventInput(std::move(events));
+}
+
+std::unique_ptr<InputSource> makeEventInput(std::vector<ScriptedEvent> events) {
     return std::make_unique<ScriptedInput>(std::move(events));
 }
 
