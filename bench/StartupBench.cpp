@@ -176,8 +176,8 @@ GameRun runGame(const Options& o, const std::string& config, bool window,
     if (pid == 0) {
         // The child: only async-signal-safe work would be strictly proper here, but the parent
         // is single-threaded, so setenv and chdir are safe.
-        setenv("DRAGONFLY_CONFIG", config_path.c_str(), 1);
-        setenv("DRAGONFLY_LOG", log_path.c_str(), 1);
+        setenv("DF_CONFIG", config_path.c_str(), 1);
+        setenv("DF_LOG", log_path.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         if (window) {
             setenv("LD_PRELOAD", o.glcount.c_str(), 1);

@@ -146,8 +146,8 @@ class GameSession {
 public:
     GameSession(const char* clock, const char* audio)
         : m_cwd(gameDir()),
-          m_config_env("DRAGONFLY_CONFIG", (m_dir.path() / "df-config.txt").string()),
-          m_log_env("DRAGONFLY_LOG", (m_dir.path() / "game.log").string()) {
+          m_config_env("DF_CONFIG", (m_dir.path() / "df-config.txt").string()),
+          m_log_env("DF_LOG", (m_dir.path() / "game.log").string()) {
         const std::string config = std::string("display = window\nclock = ") + clock +
                                    "\naudio = " + audio + "\nrandom_seed = 1\n";
         if (!m_cwd.ok() || !dfbench::writeText(m_dir.path() / "df-config.txt", config)) {

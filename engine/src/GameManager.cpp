@@ -55,7 +55,7 @@ GameManager& GameManager::getInstance() {
 }
 
 int GameManager::startUp() {
-    const char* env = std::getenv("DRAGONFLY_CONFIG");
+    const char* env = std::getenv("DF_CONFIG");
     const std::string path = env != nullptr && *env != '\0' ? env : "df-config.txt";
     Configuration config;
     m_pending_notes.clear();
@@ -86,7 +86,7 @@ int GameManager::startUp(const Configuration& config) {
     m_step_count = 0;
     m_game_over = false;
 
-    const char* env_log = std::getenv("DRAGONFLY_LOG");
+    const char* env_log = std::getenv("DF_LOG");
     const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;

@@ -24,8 +24,8 @@ game="$E2E_WORK/game"
 cp -R "$RUN_DIR" "$game"
 # The game logs into its working folder. lib.sh's helpers watch E2E_LOG and PROBE_PID, and its
 # failure report shows probe.err, so the game takes those places.
-E2E_LOG="$game/dragonfly.log"
-unset DRAGONFLY_CONFIG
+E2E_LOG="$game/df.log"
+unset DF_CONFIG
 
 capture="$E2E_WORK/capture.wav"
 printf '[general]\nsample-type = int16\nfrequency = 44100\n[wave]\nfile = %s\n' "$capture" \

@@ -14,7 +14,7 @@ E2E_LOG="$E2E_WORK/probe.log"
 PROBE_PID=
 PROBE_RC=
 # A log location from the caller's environment would win over the configuration file.
-unset DRAGONFLY_LOG
+unset DF_LOG
 
 # Reports on stderr, so that it shows from inside $(...) too, and ends the (sub)shell.
 e2e_fail() {
@@ -78,7 +78,7 @@ e2e_config() {
 # e2e_start_probe [probe args...]: starts the probe in the work folder, in the background.
 # shellcheck disable=SC2120  # the arguments are optional
 e2e_start_probe() {
-    (cd "$E2E_WORK" && exec env DRAGONFLY_CONFIG="$E2E_WORK/df-config.txt" "$E2E_PROBE" "$@" \
+    (cd "$E2E_WORK" && exec env DF_CONFIG="$E2E_WORK/df-config.txt" "$E2E_PROBE" "$@" \
         >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
     PROBE_PID=$!
 }

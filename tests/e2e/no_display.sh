@@ -12,10 +12,10 @@ while IFS='|' read -r display expected; do
     e2e_config df-e2e-no-display
     rc=0
     if [ "$display" = "-" ]; then
-        (cd "$E2E_WORK" && env -u DISPLAY DRAGONFLY_CONFIG="$E2E_WORK/df-config.txt" "$E2E_PROBE" \
+        (cd "$E2E_WORK" && env -u DISPLAY DF_CONFIG="$E2E_WORK/df-config.txt" "$E2E_PROBE" \
             >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") || rc=$?
     else
-        (cd "$E2E_WORK" && env DISPLAY="$display" DRAGONFLY_CONFIG="$E2E_WORK/df-config.txt" \
+        (cd "$E2E_WORK" && env DISPLAY="$display" DF_CONFIG="$E2E_WORK/df-config.txt" \
             "$E2E_PROBE" >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") || rc=$?
     fi
     if [ "$rc" -ne 1 ]; then

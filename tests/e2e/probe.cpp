@@ -1,5 +1,5 @@
 // The engine alone in a real window, for the end-to-end scripts. It starts the engine from the
-// configuration file named by DRAGONFLY_CONFIG and writes what a script checks into the engine
+// configuration file named by DF_CONFIG and writes what a script checks into the engine
 // log:
 //   KEY <name> <pressed|released|down>   every keyboard event, in the step it was delivered
 //   MUSIC <what> <status>                 music actions and the stream's status after them

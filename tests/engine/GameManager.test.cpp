@@ -71,7 +71,7 @@ TEST(GameManagerStartUp, ReadsTheConfigurationFileAndSetsBoundaryAndView) {
 TEST(GameManagerStartUp, ConfigurationProblemsAreLoggedWithFileAndLine) {
     TempDir dir;
     writeFile("cfg.txt", headlessConfigText("frame_time = fast\nbogus = 1\n"));
-    const ScopedEnv env("DRAGONFLY_CONFIG", "cfg.txt");
+    const ScopedEnv env("DF_CONFIG", "cfg.txt");
     ASSERT_EQ(df::GM().startUp(), 0);
     EXPECT_EQ(df::GM().getFrameTime(), 33);
     df::GM().shutDown();
@@ -83,7 +83,7 @@ TEST(GameManagerStartUp, ConfigurationProblemsAreLoggedWithFileAndLine) {
 
 TEST(GameManagerStartUp, LogEnvironmentVariableOverridesTheConfiguration) {
     TempDir dir;
-    const ScopedEnv env("DRAGONFLY_LOG", "other.log");
+    const ScopedEnv env("DF_LOG", "other.log");
     ASSERT_EQ(df::GM().startUp(headlessConfig()), 0);
     df::GM().shutDown();
     EXPECT_FALSE(std::filesystem::exists("test.log"));

@@ -12,7 +12,7 @@ FAULT_WORK=$(realpath -m "$2")
 FAULT_BIN="$FAULT_GAME/arrowbeat"
 [ -x "$FAULT_BIN" ] || { echo "FAIL: no staged game at $FAULT_BIN" >&2; exit 1; }
 # The caller's environment must not pick another log or configuration.
-unset DRAGONFLY_LOG DRAGONFLY_CONFIG
+unset DF_LOG DF_CONFIG
 # A safety net far beyond every script's end: a run that reaches it did not end on Q.
 FAULT_MAX_STEPS=5000
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2119  # fault_run and fault_config take optional arguments
-# The log path unwritable, from the configuration or from DRAGONFLY_LOG: start-up fails cleanly,
+# The log path unwritable, from the configuration or from DF_LOG: start-up fails cleanly,
 # exit code 1 and a message on stderr naming the path and the reason, no crash. And a log on a
 # full disk (/dev/full): every write fails, the game still plays its cycle and exits with 0.
 # shellcheck source=tests/fault/lib.sh
@@ -8,7 +8,7 @@
 
 long_name=$(printf 'x%.0s' $(seq 1 5000))
 
-# One row per case: name | log_file in the configuration | DRAGONFLY_LOG ("-" for unset).
+# One row per case: name | log_file in the configuration | DF_LOG ("-" for unset).
 while IFS='|' read -r name config_log env_log; do
     fault_folder "log-${name// /_}"
     mkdir "$FAULT_DIR/a-directory"
@@ -18,7 +18,7 @@ while IFS='|' read -r name config_log env_log; do
         fault_run
         path=${config_log//LONG/$long_name}
     else
-        fault_run "DRAGONFLY_LOG=$env_log"
+        fault_run "DF_LOG=$env_log"
         path=$env_log
     fi
     stderr="$FAULT_DIR/stderr.txt"
@@ -36,8 +36,8 @@ folder missing|no-such-folder/game.log|-
 a directory|a-directory|-
 under a plain file|df-config.txt/game.log|-
 name too long|LONG.log|-
-DRAGONFLY_LOG folder missing|game.log|no-such-folder/game.log
-DRAGONFLY_LOG a directory|game.log|a-directory
+DF_LOG folder missing|game.log|no-such-folder/game.log
+DF_LOG a directory|game.log|a-directory
 CASES
 
 # The disk fills up: the log opens but nothing can be written.

@@ -16,11 +16,11 @@ BUILD=$(realpath "$1")
 CPACK=$2
 WORK=$(realpath -m "$3")
 # Would beat the launcher's own choice of log and settings.
-unset DRAGONFLY_LOG DRAGONFLY_CONFIG XDG_CONFIG_HOME
+unset DF_LOG DF_CONFIG XDG_CONFIG_HOME
 
 fail() {
     echo "FAIL: $*" >&2
-    for f in "$WORK"/*.log "$WORK"/state/arrowbeat/dragonfly.log; do
+    for f in "$WORK"/*.log "$WORK"/state/arrowbeat/df.log; do
         if [ -s "$f" ]; then
             echo "--- last lines of $f" >&2
             tail -n 30 "$f" >&2
@@ -108,7 +108,7 @@ run_launcher() {
     shift 2
     rm -f "$WORK/frames.txt"
     set +e
-    (cd "$WORK/elsewhere" && env "$@" HOME="$WORK/home" DRAGONFLY_CONFIG="$WORK/config.txt" \
+    (cd "$WORK/elsewhere" && env "$@" HOME="$WORK/home" DF_CONFIG="$WORK/config.txt" \
         "$launcher" >"$WORK/run.out.log" 2>&1)
     local rc=$?
     set -e
@@ -142,14 +142,14 @@ run_launcher() {
 }
 
 # With XDG_STATE_HOME set: the log goes under it.
-run_launcher "$ROOT/usr/bin/arrowbeat" "$WORK/state/arrowbeat/dragonfly.log" \
+run_launcher "$ROOT/usr/bin/arrowbeat" "$WORK/state/arrowbeat/df.log" \
     XDG_STATE_HOME="$WORK/state"
 
 # Without it, through a symbolic link elsewhere: ~/.local/state, and the data folder is still
 # found from the launcher's real place.
 mkdir -p "$WORK/links"
 ln -s "$ROOT/usr/bin/arrowbeat" "$WORK/links/arrowbeat"
-run_launcher "$WORK/links/arrowbeat" "$WORK/home/.local/state/arrowbeat/dragonfly.log" \
+run_launcher "$WORK/links/arrowbeat" "$WORK/home/.local/state/arrowbeat/df.log" \
     -u XDG_STATE_HOME
 
 echo "package test passed"

@@ -7,7 +7,7 @@
 
 namespace df {
 
-/// The engine's settings, read from "df-config.txt" (or the file named by DRAGONFLY_CONFIG).
+/// The engine's settings, read from "df-config.txt" (or the file named by DF_CONFIG).
 /// Each field starts at its default.
 struct Configuration {
     enum class Display { WINDOW, HEADLESS };
@@ -21,7 +21,7 @@ struct Configuration {
     std::string window_title = "arrowbeat";
     int frame_time = 33;      ///< milliseconds per step
     int64_t random_seed = 0;  ///< 0: the time; -1: leave the seed alone; other: that seed
-    std::string log_file = "dragonfly.log";
+    std::string log_file = "df.log";
     std::string font_file = "df-font.ttf";
     Display display = Display::WINDOW;
     ClockMode clock = ClockMode::REAL;

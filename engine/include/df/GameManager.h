@@ -23,7 +23,7 @@ public:
     static GameManager& getInstance();
     ~GameManager() override;
 
-    /// Reads the configuration (DRAGONFLY_CONFIG, else "df-config.txt"; missing means defaults),
+    /// Reads the configuration (DF_CONFIG, else "df-config.txt"; missing means defaults),
     /// then starts every manager. Returns 0, or -1 when anything needed failed.
     int startUp();
     /// Starts every manager with the given settings, without reading a configuration file.
