@@ -72,8 +72,9 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         error = "window size and character counts must be positive";
         return false;
     }
-    if (!m_font.loadFromFile(config.font_file)) {
-        error = "cannot load font file \"" + config.font_file + "\"";
+    std::string why;
+    if (!loadFontFile(m_font, m_font_file, config.font_file, why)) {
+        error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
     m_width = static_cast<float>(config.window_horizontal_pixels);

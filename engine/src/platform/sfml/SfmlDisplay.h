@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SfmlInputFile.h"
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 
@@ -72,6 +73,7 @@ private:
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
 
+    SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
     sf::Font m_font;
     sf::RenderWindow m_window;
     std::vector<sf::Vertex> m_vertices;
