@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "Replay.h"
+#include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -11,6 +12,7 @@
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
 #include "platform/Platform.h"
+#include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
 
 #include <cstdlib>
@@ -83,6 +85,8 @@ int GameManager::startUp(const Configuration& config) {
     }
     m_config = config;
     m_game_over = false;
+    resetRunOutcome();
+    installStopSignals();
 
     const char* env_log = std::getenv("DF_LOG");
     const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
@@ -166,10 +170,14 @@ void GameManager::shutDown() {
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
+        if (const int signal = stopSignal(); signal != 0) {
+            LM().writeLog("GAME: %s asked the run to end", stopSignalName(signal));
+        }
         LM().writeLog("GAME: shut down after %d steps", getStepCount());
     }
     restoreSfmlErrors();
     LM().shutDown();
+    restoreStopSignals();
     setStarted(false);
 }
 
@@ -195,6 +203,9 @@ void GameManager::step() {
         setGameOver(true);
     }
     if (m_p_replay && m_p_replay->endsAfter(step)) {
+        setGameOver(true);
+    }
+    if (stopSignal() != 0) {
         setGameOver(true);
     }
     clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
