@@ -1,6 +1,6 @@
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
