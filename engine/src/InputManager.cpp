@@ -5,7 +5,9 @@
 #include "df/DisplayManager.h"
 #include "df/GameManager.h"
 #include "df/LogManager.h"
+#include "platform/Controls.h"
 #include "platform/InputSource.h"
+#include "platform/JoystickApi.h"
 #include "platform/Platform.h"
 
 namespace df {
@@ -30,7 +32,7 @@ int InputManager::startUp(const Configuration& config) {
         if (!config.input_script.empty()) {
             LM().writeLog("INPUT: input_script is read only by the headless display; ignored");
         }
-        m_p_source = makeSfmlInput(*DM().getBackend());
+        m_p_source = makePadPolling(makeSfmlInput(*DM().getBackend()), makeSfmlJoystickApi());
     } else {
         error = "the display is not started";
     }
@@ -38,6 +40,8 @@ int InputManager::startUp(const Configuration& config) {
         LM().writeLog("INPUT: %s", error.c_str());
         return -1;
     }
+    // Bindings sit below everything that reads keys: a replay records the keys they produce.
+    m_p_source = makeControlsInput(std::move(m_p_source), config);
     if (ReplaySession* p_replay = GM().getReplay()) {
         m_p_source = p_replay->wrapInput(std::move(m_p_source));
     }

@@ -100,6 +100,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;
     }
+    stream->setVolume(static_cast<float>(GM().getConfiguration().music_volume));
     if (info.truncated) {
         LM().writeLog(
             "MUSIC: %s: truncated: the header promises more data than the file holds; "
