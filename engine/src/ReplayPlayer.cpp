@@ -161,6 +161,11 @@ public:
         const Muted muted(*m_p_playback);
         m_p_inner->setLoop(loop);
     }
+    void setVolume(float percent) override {
+        const Muted muted(*m_p_playback);
+        m_p_inner->setVolume(percent);
+    }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
 
     [[nodiscard]] sf::SoundSource::Status status() const override {
         const int step = EngineClock::get().step();

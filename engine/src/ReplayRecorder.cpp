@@ -260,6 +260,11 @@ public:
         const Muted muted(*m_p_recording);
         m_p_inner->setLoop(loop);
     }
+    void setVolume(float percent) override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->setVolume(percent);
+    }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
 
     [[nodiscard]] sf::SoundSource::Status status() const override {
         sf::SoundSource::Status actual = sf::SoundSource::Stopped;

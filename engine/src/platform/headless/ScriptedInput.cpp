@@ -30,6 +30,10 @@ public:
                 case ScriptedEvent::Kind::FOCUS_LOST:
                     batch.focus_lost = true;
                     break;
+                case ScriptedEvent::Kind::PAD:
+                    batch.pad_events.push_back(e.pad);
+                    batch.pad_events.back().at = batch.transitions.size();
+                    break;
             }
         }
     }

@@ -61,6 +61,8 @@ public:
         m_last_position = 0;
     }
     void setLoop(bool loop) override { m_music.setLoop(loop); }
+    void setVolume(float percent) override { m_music.setVolume(percent); }
+    [[nodiscard]] float volume() const override { return m_music.getVolume(); }
     [[nodiscard]] sf::SoundSource::Status status() const override { return m_music.getStatus(); }
     [[nodiscard]] int64_t duration() const override { return m_duration; }
 
