@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "Replay.h"
+#include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -11,6 +12,7 @@
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
 #include "platform/Platform.h"
+#include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
 
 #include <cstdlib>
@@ -84,6 +86,8 @@ int GameManager::startUp(const Configuration& config) {
     }
     m_config = config;
     m_game_over = false;
+    resetRunOutcome();
+    installStopSignals();
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
     m_p_replay = openReplay(m_config, replay_error);
@@ -174,10 +178,14 @@ void GameManager::shutDown() {
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
+        if (const int signal = stopSignal(); signal != 0) {
+            LM().writeLog("GAME: %s asked the run to end", stopSignalName(signal));
+        }
         LM().writeLog("GAME: shut down after %d steps", getStepCount());
     }
     restorePlatformErrors();
     LM().shutDown();
+    restoreStopSignals();
     setStarted(false);
 }
 
@@ -203,6 +211,9 @@ void GameManager::step() {
         setGameOver(true);
     }
     if (m_p_replay && m_p_replay->endsAfter(step)) {
+        setGameOver(true);
+    }
+    if (stopSignal() != 0) {
         setGameOver(true);
     }
     clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);

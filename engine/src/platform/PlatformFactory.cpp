@@ -19,12 +19,12 @@ namespace {
 
 bool makeDisplayAndInput(const Configuration& config, Platform& platform) {
     // The font is checked in every mode, so a run that works headless also works in a window.
-    if (!sfmlFontUsable(config.font_file)) {
-        LM().writeLog("DISPLAY: cannot load the font '%s' (missing, or not a font)",
-                      config.font_file.c_str());
+    std::string error;
+    if (!sfmlFontUsable(config.font_file, error)) {
+        LM().writeLog("DISPLAY: cannot load the font '%s': %s", config.font_file.c_str(),
+                      error.c_str());
         return false;
     }
-    std::string error;
     if (config.display == Configuration::Display::WINDOW) {
         if (!makeSfmlWindow(config, platform, error)) {
             LM().writeLog("DISPLAY: %s", error.c_str());
