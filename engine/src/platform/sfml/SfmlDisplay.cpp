@@ -1,6 +1,5 @@
 #include "platform/sfml/SfmlDisplay.h"
 
-#include "platform/Platform.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
 
