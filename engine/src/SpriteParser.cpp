@@ -271,7 +271,7 @@ private:
 }  // namespace
 
 std::unique_ptr<Sprite> parseSprite(std::string_view text, Diagnostic& error) {
-    if (text.empty()) {
+    if (skipByteOrderMark(text).empty()) {
         error.line = 0;
         error.message = "empty file";
         return nullptr;

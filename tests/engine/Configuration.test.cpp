@@ -118,7 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"AudioUnknown", "audio = speakers\n", 1, "audio"},
         BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
         BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
-        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"}),
+        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"},
+        // A byte-order mark is skipped only at the very start; elsewhere its bytes are shown.
+        BadConfig{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  1, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"ByteOrderMarkOnALaterLine",
+                  "# settings\n\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
+                  R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -164,6 +175,14 @@ TEST(Configuration, ReadsEveryKey) {
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
     EXPECT_EQ(config.audio, Config::Audio::SIMULATED);
+}
+
+TEST(Configuration, SkipsAByteOrderMarkAtTheStart) {
+    const Config config = parseOrFail(
+        "\xEF\xBB\xBF"
+        "frame_time = 20\r\ndisplay = headless\r\n");
+    EXPECT_EQ(config.frame_time, 20);
+    EXPECT_EQ(config.display, Config::Display::HEADLESS);
 }
 
 TEST(Configuration, LeavesDefaultsForEmptyText) {

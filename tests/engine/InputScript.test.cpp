@@ -93,7 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"StepGoesBackwards", "15 press A\n15 release A\n12 press B\n", 3,
                   "step goes backwards (12 after 15)"},
         BadScript{"StepGoesBackwardsAfterClose", "9 close\n8 press A\n", 2,
-                  "step goes backwards (8 after 9)"}),
+                  "step goes backwards (8 after 9)"},
+        // Bytes that would not show as themselves are quoted as \xNN.
+        BadScript{"InvalidByteAsKey", "1 press \xFF\n", 1, R"(unknown key '\xFF')"},
+        BadScript{"ByteOrderMarkOnALaterLine",
+                  "1 press A\n\xEF\xBB\xBF"
+                  "2 release A\n",
+                  2, R"(not '\xEF\xBB\xBF2')"},
+        BadScript{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "1 press A\n",
+                  1, R"(not '\xEF\xBB\xBF1')"}),
     [](const testing::TestParamInfo<BadScript>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -102,6 +112,12 @@ TEST(InputScript, ReadsPressReleaseAndClose) {
     // Left is key 4.
     EXPECT_EQ(parseOrFail("0 press Left\n4 release Left\n10 close\n"),
               (Lines{"0 press 4", "4 release 4", "10 close"}));
+}
+
+TEST(InputScript, SkipsAByteOrderMarkAtTheStart) {
+    EXPECT_EQ(parseOrFail("\xEF\xBB\xBF"
+                          "1 press A\n2 close\n"),
+              (Lines{"1 press " + std::to_string(df::Keyboard::A), "2 close"}));
 }
 
 TEST(InputScript, SkipsCommentsAndBlankLines) {

@@ -70,6 +70,7 @@ TEST_P(SpriteParserRejects, WithTheLineAndReason) {
 }
 
 const std::string H = ONE_FRAME_HEADER;
+const std::string BOM = "\xEF\xBB\xBF";
 const std::string B = ONE_FRAME_BODY;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,7 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSprite{"TruncatedAtFileEnd", H + "frame\nabc\nd\xF0\x9F\x98", 6, "invalid UTF-8"},
         BadSprite{"InvalidInHeader", "frames 1\nwidth 3\nheight 2\ncolor gr\xE9y\n" + B, 4,
                   "invalid UTF-8"},
-        BadSprite{"InvalidAfterLastFrame", H + B + "\xFF\n", 7, "invalid UTF-8"}),
+        BadSprite{"InvalidAfterLastFrame", H + B + "\xFF\n", 7, "invalid UTF-8"},
+        // A byte-order mark is skipped only at the very start of the file.
+        BadSprite{"ByteOrderMarkOnly", BOM, 0, "empty file"},
+        BadSprite{"SecondByteOrderMark", BOM + BOM + H + B, 1,
+                  R"(unknown key '\xEF\xBB\xBFframes')"},
+        BadSprite{"ByteOrderMarkOnALaterLine", "frames 1\n" + BOM + "width 3\nheight 2\n" + B, 2,
+                  R"(unknown key '\xEF\xBB\xBFwidth')"}),
     [](const testing::TestParamInfo<BadSprite>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -176,6 +183,16 @@ TEST(SpriteParser, ReadsTheDocumentedExample) {
     EXPECT_EQ(rows(sprite->getFrame(0)), (std::vector<std::string>{"  ^  ", " /|\\ ", "  |  "}));
     EXPECT_EQ(rows(sprite->getFrame(1)), (std::vector<std::string>{"  ^  ", " /|\\ ", " / \\ "}));
     EXPECT_EQ(sprite->getFrame(0).getCells().size(), 15U);
+}
+
+TEST(SpriteParser, SkipsAByteOrderMarkAtTheStart) {
+    for (const std::string& text : {"\xEF\xBB\xBF" + DESIGN_EXAMPLE,
+                                    "\xEF\xBB\xBF# saved by an editor\r\n" + DESIGN_EXAMPLE}) {
+        const auto sprite = parseOrFail(text);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getFrameCount(), 2);
+        EXPECT_EQ(rows(sprite->getFrame(0))[0], "  ^  ");
+    }
 }
 
 TEST(SpriteParser, ReadsCrlfLineEndsLikeLf) {
