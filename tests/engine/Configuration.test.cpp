@@ -203,10 +203,17 @@ TEST(Configuration, TrimsSpacesAndTabsAndCutsComments) {
     EXPECT_EQ(config.display, Config::Display::WINDOW);
 }
 
-TEST(Configuration, LetsTheLaterOfTwoLinesWin) {
-    const Config config = parseOrFail("frame_time = 20\nclock = virtual\nframe_time = 40\n");
-    EXPECT_EQ(config.frame_time, 40);
+TEST(Configuration, LetsTheLaterOfTwoLinesWinAndSaysWhereBothAre) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(
+        "frame_time = 20\nclock = virtual\nframe_time = 40\n# again\nframe_time = 50\n", config,
+        diagnostics);
+    EXPECT_EQ(config.frame_time, 50);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
+    EXPECT_EQ(describe(diagnostics),
+              "3: frame_time is set again (first on line 1); this line's value is used\n"
+              "5: frame_time is set again (first on line 3); this line's value is used\n");
 }
 
 TEST(Configuration, KeepsTheEarlierValueWhenALaterOneIsBad) {
@@ -235,9 +242,15 @@ TEST(Configuration, ReportsEveryBadLineAndReadsTheRest) {
 }
 
 TEST(Configuration, ClearsAPathWithAnEmptyValue) {
-    const Config config = parseOrFail(
-        "input_script = keys.txt\ninput_script =\nframe_dump = f.txt\nframe_dump =   # off\n"
-        "replay_record = r\nreplay_record =\nreplay_play = p\nreplay_play=\n");
+    Config config;
+    config.input_script = "keys.txt";
+    config.frame_dump = "f.txt";
+    config.replay_record = "r";
+    config.replay_play = "p";
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("input_script =\nframe_dump =   # off\nreplay_record =\nreplay_play=\n",
+                           config, diagnostics);
+    EXPECT_TRUE(diagnostics.empty()) << describe(diagnostics);
     EXPECT_EQ(config.input_script, "");
     EXPECT_EQ(config.frame_dump, "");
     EXPECT_EQ(config.replay_record, "");
