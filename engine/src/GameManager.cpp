@@ -9,6 +9,7 @@
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/DisplayBackend.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
@@ -140,6 +141,10 @@ int GameManager::startUp(const Configuration& config) {
 int GameManager::startManagers() {
     if (DM().startUp(m_config) != 0) {
         return -1;
+    }
+    // A window may show frames between steps while the clock waits for the next one.
+    if (DM().getBackend() != nullptr) {
+        m_p_time->setFramePresenter(DM().getBackend()->framePresenter());
     }
     if (IM().startUp(m_config) != 0) {
         return -1;

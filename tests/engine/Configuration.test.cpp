@@ -39,6 +39,7 @@ std::vector<std::string> describe(const Config& c) {
         line("max_steps", c.max_steps),
         line("replay_record", c.replay_record),
         line("replay_play", c.replay_play),
+        line("render_rate", c.render_rate),
     };
 }
 
@@ -118,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"AudioUnknown", "audio = speakers\n", 1, "audio"},
         BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
         BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
-        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"}),
+        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"},
+        BadConfig{"RenderRateNegative", "render_rate = -1\n", 1, "render_rate"},
+        BadConfig{"RenderRateTooHigh", "render_rate = 1001\n", 1, "render_rate"},
+        BadConfig{"RenderRateFraction", "render_rate = 59.94\n", 1, "render_rate"},
+        BadConfig{"RenderRateWord", "render_rate = display\n", 1, "render_rate"},
+        BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
+        BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -141,7 +148,8 @@ TEST(Configuration, ReadsEveryKey) {
         "frame_dump = frames.txt\n"
         "max_steps = 500\n"
         "replay_record = out.replay\n"
-        "replay_play = in.replay\n");
+        "replay_play = in.replay\n"
+        "render_rate = 120\n");
     EXPECT_EQ(describe(config), (std::vector<std::string>{
                                     "window_horizontal_pixels=800",
                                     "window_vertical_pixels=600",
@@ -160,6 +168,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "max_steps=500",
                                     "replay_record=out.replay",
                                     "replay_play=in.replay",
+                                    "render_rate=120",
                                 }));
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
@@ -240,6 +249,10 @@ TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
         {"window_vertical_chars = 1", "window_vertical_chars=1"},
         {"max_steps = 0", "max_steps=0"},
         {"max_steps = 2147483647", "max_steps=2147483647"},
+        {"render_rate = 0", "render_rate=0"},
+        {"render_rate = 1", "render_rate=1"},
+        {"render_rate = 1000", "render_rate=1000"},
+        {"render_rate = step", "render_rate=-1"},
     };
     for (const auto& [text, expected] : cases) {
         const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));

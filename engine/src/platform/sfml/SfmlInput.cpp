@@ -61,7 +61,7 @@ public:
                     break;
                 case sf::Event::Resized:
                     if (m_p_sfml != nullptr) {
-                        m_p_sfml->letterbox(event.size.width, event.size.height);
+                        m_p_sfml->windowResized(event.size.width, event.size.height);
                     }
                     break;
                 default:
