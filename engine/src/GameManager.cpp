@@ -163,6 +163,7 @@ int GameManager::startManagers() {
 
 void GameManager::shutDown() {
     setGameOver(true);
+    m_p_time->setFramePresenter(nullptr);  // the display that presents goes next
     stopManagers();
     if (m_p_replay) {
         m_p_replay->finish(m_step_count);

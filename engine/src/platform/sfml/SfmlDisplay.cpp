@@ -7,7 +7,6 @@
 #include "platform/sfml/SolidShapes.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
-#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/String.hpp>
@@ -33,9 +32,6 @@ constexpr std::pair<char32_t, char32_t> PRELOADED_RANGES[] = {
 
 // Frames a second when the display's own rate is unknown.
 constexpr int DEFAULT_REFRESH_RATE = 60;
-
-// Below this many still vertices, drawing them directly is cheaper than a window-sized texture.
-constexpr std::size_t CACHE_MIN_VERTICES = 64U * 6U;
 
 // sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
 bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
@@ -215,9 +211,6 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     view.setViewport(
         sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
     m_window.setView(view);
-    m_picture_pixels = {static_cast<unsigned>(std::max(1L, std::lround(m_width * scale))),
-                        static_cast<unsigned>(std::max(1L, std::lround(m_height * scale)))};
-    m_cache_stale = true;
 }
 
 SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
@@ -323,12 +316,8 @@ void SfmlDisplay::endFrame(int /*step*/) {
         m_must_draw = true;  // the picture before this one was never shown
     }
     const bool still_same = sameVertices(m_still, m_still_shown);
-    if (still_same) {
-        ++m_still_unchanged_steps;
-    } else {
+    if (!still_same) {
         m_still_shown = m_still;
-        m_still_unchanged_steps = 0;
-        m_cache_stale = true;
     }
     const bool moving_same = sameVertices(m_moving, m_moving_shown);
     if (!moving_same) {
@@ -353,7 +342,10 @@ void SfmlDisplay::present() {
         m_picture_pending = false;
         return;
     }
-    if (m_frame_cost > SLOW_FRAME_US && steadyMicros() - m_last_shown_end < m_frame_cost) {
+    // The cheaper of the last two frames decides: one dear frame (the first, while the driver
+    // warms up) does not start dropping.
+    const int64_t cost = std::min(m_frame_cost, m_previous_frame_cost);
+    if (cost > SLOW_FRAME_US && steadyMicros() - m_last_shown_end < cost) {
         return;  // dropped: a later step shows its own picture
     }
     m_picture_pending = false;
@@ -373,73 +365,23 @@ bool SfmlDisplay::showFrameAt(float step_fraction) {
 void SfmlDisplay::render(float step_fraction) {
     const int64_t begin = steadyMicros();
     m_window.clear(sf::Color::Black);
-    drawStillPart();
+    const sf::RenderStates glyphs(&m_font.getTexture(m_char_size));
+    if (!m_still.empty()) {
+        m_window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+    }
     if (!m_moving.empty()) {
         m_moved.assign(m_moving.begin(), m_moving.end());
         for (std::size_t i = 0; i < m_moved.size(); ++i) {
             m_moved[i].position += m_moving_motion[i] * step_fraction;
         }
-        const sf::RenderStates states(&m_font.getTexture(m_char_size));
-        m_window.draw(m_moved.data(), m_moved.size(), sf::Triangles, states);
+        m_window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
     }
     m_window.display();
     m_must_draw = false;
     m_unchanged_frames = 0;
     m_last_shown_end = steadyMicros();
+    m_previous_frame_cost = m_frame_cost;
     m_frame_cost = m_last_shown_end - begin;
-}
-
-bool SfmlDisplay::useCache() {
-    if (m_cache_failed || m_still.size() < CACHE_MIN_VERTICES) {
-        return false;
-    }
-    // Worth it when the still part is shown more than once: several frames a step, or a still
-    // part that did not change since the last step.
-    return (m_p_pacer && m_p_pacer->isPacing()) || m_still_unchanged_steps > 0;
-}
-
-void SfmlDisplay::redrawCache() {
-    if (!m_p_cache || m_p_cache->getSize() != m_picture_pixels) {
-        m_p_cache = std::make_unique<sf::RenderTexture>();
-        if (!m_p_cache->create(m_picture_pixels.x, m_picture_pixels.y)) {
-            LM().writeLog(
-                "DISPLAY: no %ux%u texture for the still part of the picture; it is "
-                "drawn every frame",
-                m_picture_pixels.x, m_picture_pixels.y);
-            m_p_cache.reset();
-            m_cache_failed = true;
-            return;
-        }
-    }
-    m_p_cache->setView(sf::View(sf::FloatRect(0.0F, 0.0F, m_width, m_height)));
-    m_p_cache->clear(sf::Color::Black);
-    const sf::RenderStates states(&m_font.getTexture(m_char_size));
-    m_p_cache->draw(m_still.data(), m_still.size(), sf::Triangles, states);
-    m_p_cache->display();
-    m_cache_stale = false;
-}
-
-void SfmlDisplay::drawStillPart() {
-    if (m_still.empty()) {
-        return;
-    }
-    if (useCache()) {
-        if (m_cache_stale || !m_p_cache) {
-            redrawCache();
-        }
-        if (m_p_cache) {
-            // The texture has the picture's own pixel size, so it maps onto the window texel for
-            // pixel; it is opaque, so it replaces what is under it.
-            sf::Sprite picture(m_p_cache->getTexture());
-            const sf::Vector2u size = m_p_cache->getSize();
-            picture.setScale(m_width / static_cast<float>(size.x),
-                             m_height / static_cast<float>(size.y));
-            m_window.draw(picture, sf::RenderStates(sf::BlendNone));
-            return;
-        }
-    }
-    const sf::RenderStates states(&m_font.getTexture(m_char_size));
-    m_window.draw(m_still.data(), m_still.size(), sf::Triangles, states);
 }
 
 std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {

@@ -6,7 +6,6 @@
 #include "platform/sfml/WindowLimits.h"
 
 #include <SFML/Graphics/Font.hpp>
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -22,7 +21,7 @@ namespace df {
 /// The game window: every character is a glyph quad from the font's texture, centred at its exact
 /// pixel position. A step's drawing is kept in two batches: what stays put, and what moves (with
 /// its motion), so that frames between steps can show the movers further along without the world
-/// being drawn again. The still part is drawn once into a texture when it changes and reused.
+/// being drawn again.
 class SfmlDisplay : public DisplayBackend, private FrameSink {
     struct PassKey {
         explicit PassKey() = default;
@@ -97,9 +96,6 @@ private:
     bool wouldRepeatShownFrame();
     /// Clears, draws the still part and the movers step_fraction along, and shows the result.
     void render(float step_fraction);
-    void drawStillPart();
-    bool useCache();
-    void redrawCache();
 
     sf::Font m_font;
     sf::RenderWindow m_window;
@@ -112,17 +108,12 @@ private:
     sf::Vector2f m_motion;           ///< pixels a step of what is being drawn
     bool m_picture_pending = false;  ///< endFrame finished a picture that is not shown yet
     bool m_picture_unchanged = false;
-    int m_still_unchanged_steps = 0;
     bool m_must_draw = true;
     int m_unchanged_frames = 0;
-    int64_t m_frame_cost = 0;      ///< microseconds the last shown frame took
+    int64_t m_frame_cost = 0;  ///< microseconds the last shown frame took
+    int64_t m_previous_frame_cost = 0;
     int64_t m_last_shown_end = 0;  ///< steady microseconds
     std::unique_ptr<FramePacer> m_p_pacer;
-
-    std::unique_ptr<sf::RenderTexture> m_p_cache;  ///< the still part, at the picture's pixel size
-    bool m_cache_stale = true;
-    bool m_cache_failed = false;
-    sf::Vector2u m_picture_pixels;  ///< the letterboxed picture's size in the window
 
     PixelSize m_limit;
     bool m_resize_cut_logged = false;
