@@ -1,5 +1,5 @@
+#include "platform/Backends.h"
 #include "platform/FramePresenter.h"
-#include "platform/Platform.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 

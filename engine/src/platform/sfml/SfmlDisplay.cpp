@@ -5,6 +5,7 @@
 #include "platform/SteadyTime.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
+#include "platform/sfml/XErrors.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -80,6 +81,14 @@ SfmlDisplay::~SfmlDisplay() {
     if (m_p_pacer && m_p_pacer->isPacing()) {
         LM().writeLog("DISPLAY: %s", m_p_pacer->summary().c_str());
     }
+    if (xConnectionLost()) {
+        // Destroying the window or the font's textures would send requests to a server that is
+        // gone, and Xlib would end the process in the middle of the shut-down. The process ends
+        // right after it, so the memory is left as it is.
+        (void)m_p_surface.release();
+    }
+    m_p_surface.reset();
+    watchXWindow(0);
 }
 
 bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::string& error) {
@@ -88,8 +97,9 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
         error = "window size and character counts must be positive";
         return false;
     }
-    if (!m_font.loadFromFile(config.font_file)) {
-        error = "cannot load font file \"" + config.font_file + "\"";
+    std::string why;
+    if (!loadFontFile(m_p_surface->font, m_font_file, config.font_file, why)) {
+        error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
     // A window larger than the desktop cannot be seen whole, and under a software driver its
@@ -115,12 +125,12 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
     // ascent to descent: pick the size whose block is as tall as a cell, then scale the advance
     // to the cell's width.
     constexpr unsigned PROBE_SIZE = 64;
-    const sf::FloatRect probe = m_font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
+    const sf::FloatRect probe = m_p_surface->font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
     const float probe_h = probe.height > 0.0F ? probe.height : 1.2F * PROBE_SIZE;
     m_char_size = std::max(
         1U,
         static_cast<unsigned>(std::lround(m_cell_h * static_cast<float>(PROBE_SIZE) / probe_h)));
-    const sf::Glyph& block = m_font.getGlyph(FULL_BLOCK, m_char_size, false);
+    const sf::Glyph& block = m_p_surface->font.getGlyph(FULL_BLOCK, m_char_size, false);
     const float advance = block.advance > 0.0F ? block.advance : m_cell_w;
     m_line_top = block.bounds.height > 0.0F ? block.bounds.top : -0.9F * m_cell_h;
     m_scale_x = m_cell_w / advance;
@@ -134,7 +144,7 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
             (void)quadFor(ch);
         }
     }
-    m_texture_size = m_font.getTexture(m_char_size).getSize();
+    m_texture_size = m_p_surface->font.getTexture(m_char_size).getSize();
     const std::size_t cells = static_cast<std::size_t>(config.window_horizontal_chars) *
                               static_cast<std::size_t>(config.window_vertical_chars);
     m_still.reserve(cells * 6U);
@@ -145,20 +155,23 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
 
 bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
     const auto& title = config.window_title;
-    m_window.create(sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)),
-                    sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
-    if (!m_window.isOpen()) {
+    m_p_surface->window.create(
+        sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)),
+        sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
+    if (!m_p_surface->window.isOpen()) {
         error = "cannot open a window";
         return false;
     }
+    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
     // SFML centres new windows with a formula that can push them off the screen.
-    m_window.setPosition({0, 0});
-    m_window.setKeyRepeatEnabled(false);
+    m_p_surface->window.setPosition({0, 0});
+    m_p_surface->window.setKeyRepeatEnabled(false);
     // Following the display, frames wait for its vertical blank where the driver can; the frame
     // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
-    m_window.setVerticalSyncEnabled(config.render_rate == Configuration::RENDER_RATE_DISPLAY);
-    m_window.setFramerateLimit(0);
-    letterbox(m_window.getSize().x, m_window.getSize().y);
+    m_p_surface->window.setVerticalSyncEnabled(config.render_rate ==
+                                               Configuration::RENDER_RATE_DISPLAY);
+    m_p_surface->window.setFramerateLimit(0);
+    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
     return true;
 }
 
@@ -192,7 +205,7 @@ void SfmlDisplay::windowResized(unsigned width, unsigned height) {
             width, height, m_limit.width, m_limit.height, cut.width, cut.height);
         m_resize_cut_logged = true;
     }
-    m_window.setSize({cut.width, cut.height});
+    m_p_surface->window.setSize({cut.width, cut.height});
     letterbox(cut.width, cut.height);
 }
 
@@ -210,11 +223,12 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
     view.setViewport(
         sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
-    m_window.setView(view);
+    m_p_surface->window.setView(view);
 }
 
 SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
-    const sf::Glyph& glyph = m_font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
+    const sf::Glyph& glyph =
+        m_p_surface->font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
     GlyphQuad quad;
     quad.valid = true;
     if (glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0) {
@@ -258,7 +272,7 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
     // SFML copies the old glyphs to the same place, so cached rectangles should stay right; they
     // are fetched again anyway when the size changes, so a repacking font cannot leave them stale
     // for more than the frame that grew it.
-    const sf::Vector2u size = m_font.getTexture(m_char_size).getSize();
+    const sf::Vector2u size = m_p_surface->font.getTexture(m_char_size).getSize();
     if (size == m_texture_size) {
         return;
     }
@@ -364,28 +378,24 @@ bool SfmlDisplay::showFrameAt(float step_fraction) {
 
 void SfmlDisplay::render(float step_fraction) {
     const int64_t begin = steadyMicros();
-    m_window.clear(sf::Color::Black);
-    const sf::RenderStates glyphs(&m_font.getTexture(m_char_size));
+    m_p_surface->window.clear(sf::Color::Black);
+    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
     if (!m_still.empty()) {
-        m_window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+        m_p_surface->window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
     }
     if (!m_moving.empty()) {
         m_moved.assign(m_moving.begin(), m_moving.end());
         for (std::size_t i = 0; i < m_moved.size(); ++i) {
             m_moved[i].position += m_moving_motion[i] * step_fraction;
         }
-        m_window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
+        m_p_surface->window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
     }
-    m_window.display();
+    m_p_surface->window.display();
     m_must_draw = false;
     m_unchanged_frames = 0;
     m_last_shown_end = steadyMicros();
     m_previous_frame_cost = m_frame_cost;
     m_frame_cost = m_last_shown_end - begin;
-}
-
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
-    return SfmlDisplay::open(config, error);
 }
 
 }  // namespace df

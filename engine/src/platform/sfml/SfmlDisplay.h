@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SfmlInputFile.h"
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 #include "platform/FramePacer.h"
@@ -66,7 +67,7 @@ public:
     /// every step.
     static constexpr int64_t SLOW_FRAME_US = 20000;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
     /// The window was resized to width × height pixels: a size beyond the desktop (or the
     /// driver's largest texture) is cut back, with one log line the first time; then the picture
@@ -91,14 +92,20 @@ private:
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
 
+    SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
+    /// The window and the font, whose textures live in the window's GL context. Held apart so
+    /// that they can be abandoned rather than destroyed when the X connection is lost.
+    struct Surface {
+        sf::Font font;
+        sf::RenderWindow window;
+    };
+    std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
     bool showFrameAt(float step_fraction) override;
     /// Whether the frame about to be shown would look like the one on screen.
     bool wouldRepeatShownFrame();
     /// Clears, draws the still part and the movers step_fraction along, and shows the result.
     void render(float step_fraction);
 
-    sf::Font m_font;
-    sf::RenderWindow m_window;
     std::vector<sf::Vertex> m_still;
     std::vector<sf::Vertex> m_moving;
     std::vector<sf::Vector2f> m_moving_motion;  ///< pixels a step, one per moving vertex
