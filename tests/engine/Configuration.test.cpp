@@ -235,11 +235,11 @@ TEST(Configuration, ReadsEveryKey) {
                                     "fullscreen=1",
                                     "music_volume=35",
                                     "pad_log=1",
+                                    "render_rate=120",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",
                                     "pad_Return=button 9",
-                                    "render_rate=120",
                                 }));
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
