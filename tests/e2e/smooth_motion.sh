@@ -36,7 +36,10 @@ between() {
 run_probe() {
     local rate=$1 steps=$2 pictures=$3 shots=0 between_n=0 at_step_n=0 i offset
     e2e_config "$title" "render_rate = $rate" "max_steps = $steps"
+    # Under AddressSanitizer the preloaded library comes before ASan's runtime, which ASan refuses
+    # unless told that the order is known.
     (cd "$E2E_WORK" && exec env DF_CONFIG="$E2E_WORK/df-config.txt" LD_PRELOAD="$E2E_GLCOUNT" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         "$E2E_PROBE" --mover "$spawn" >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
     PROBE_PID=$!
     local wid
