@@ -42,6 +42,8 @@ int64_t FramePacer::lockedSlot(int64_t step_us) const {
     return std::abs(slot - m_period) * 100 <= m_period * LOCK_PERCENT ? slot : 0;
 }
 
+int64_t FramePacer::reserve() const { return m_cost + m_cost / 4 + MARGIN_US; }
+
 bool FramePacer::isStale(int64_t t, int64_t step_us) const {
     return t - m_last_shown >= std::max(step_us, 2 * m_cost);
 }
@@ -57,12 +59,12 @@ void FramePacer::presentLocked(int64_t step_start, int64_t step_us, int64_t dead
     const int64_t frames = step_us / slot;
     // Never so late that the step's last frame would not fit: one slow step (the machine busy
     // elsewhere) then costs its own frames, not those of the steps after it.
-    const int64_t latest = step_us - (frames - 1) * slot - (m_cost + m_cost / 2 + MARGIN_US);
+    const int64_t latest = step_us - (frames - 1) * slot - reserve();
     m_lead = std::clamp<int64_t>(*std::max_element(m_recent_work.begin(), m_recent_work.end()), 0,
                                  std::max<int64_t>(0, latest));
     for (int64_t j = 0; j < frames; ++j) {
         const int64_t t = m_clock.now();
-        const int64_t latest_start = deadline - (m_cost + m_cost / 2 + MARGIN_US);
+        const int64_t latest_start = deadline - reserve();
         const int64_t slot_at = step_start + m_lead + j * slot;
         // A frame that would end too near the deadline is shown a little earlier instead, up to
         // half a slot: an uneven gap shows a mover less unevenly than a skipped frame.
@@ -87,7 +89,7 @@ void FramePacer::presentFree(int64_t step_start, int64_t step_us, int64_t deadli
             m_next = t;  // a whole frame behind: start the cadence again from now
         }
         const int64_t at = std::max(m_next, t);
-        const bool fits = at + m_cost + m_cost / 2 + MARGIN_US <= deadline;
+        const bool fits = at + reserve() <= deadline;
         const bool stale = isStale(t, step_us);
         if (!fits && !stale) {
             ++m_deferred;

@@ -69,6 +69,9 @@ private:
     void presentLocked(int64_t step_start, int64_t step_us, int64_t deadline, int64_t slot);
     /// Shows frames on the pacer's own deadlines.
     void presentFree(int64_t step_start, int64_t step_us, int64_t deadline);
+    /// The time a frame is given before a step's deadline: the dearest of the last few frames,
+    /// a quarter more, and the margin.
+    [[nodiscard]] int64_t reserve() const;
     /// Whether the frame on screen is so old that one is shown even where it does not fit.
     [[nodiscard]] bool isStale(int64_t t, int64_t step_us) const;
     /// Returns whether a frame was drawn.
