@@ -178,7 +178,7 @@ TEST(FramePacer, LocksFramesToTheStepsWhenTheRatesNearlyDivide) {
 }
 
 TEST(FramePacer, OneSlowStepCostsOnlyItsOwnFrames) {
-    // Step 20's work takes 14 ms (the machine busy elsewhere): its second frame does not fit
+    // Step 20's work takes 24 ms (the machine busy elsewhere): its second frame does not fit
     // before the next step, but the steps after it show their two frames again.
     FakeTime time;
     RecordingSink sink(time, 4500);
@@ -187,7 +187,7 @@ TEST(FramePacer, OneSlowStepCostsOnlyItsOwnFrames) {
     std::vector<std::size_t> frames_before;
     for (int i = 0; i < 40; ++i) {
         frames_before.push_back(sink.frames.size());
-        time.now += i == 20 ? 14000 : 1000;
+        time.now += i == 20 ? 24000 : 1000;
         pacer.presentUntil(start, STEP_US, start + STEP_US);
         ASSERT_LE(time.now, start + STEP_US) << "step " << i << " made the next one late";
         time.now = start + STEP_US;
@@ -197,6 +197,9 @@ TEST(FramePacer, OneSlowStepCostsOnlyItsOwnFrames) {
     for (std::size_t i = 21; i < 40; ++i) {
         EXPECT_EQ(frames_before[i + 1] - frames_before[i], 2U) << "step " << i;
     }
+    // Every frame of every step is either shown or counted as not shown.
+    EXPECT_EQ(frames_before[21] - frames_before[20], 1U);
+    EXPECT_EQ(pacer.framesShown() + pacer.framesSkipped(), 80U);
 }
 
 TEST(FramePacer, LocksOnlyWhenAWholeNumberOfFramesAStepIsNearTheRate) {
@@ -254,6 +257,7 @@ TEST(FramePacer, OnASlowDriverDropsFramesButKeepsTheStepsGoing) {
     const auto drawing = static_cast<int64_t>(sink.frames.size()) * cost;
     EXPECT_GE(sink.frames.size(), 10U);
     EXPECT_LE(drawing * 100 / wall, 55) << sink.frames.size() << " frames in " << wall << " us";
+    EXPECT_EQ(pacer.framesShown() + pacer.framesSkipped(), 2U * steps.size());
     // A key pressed at any moment is read by a step within one frame and one step.
     int64_t widest = 0;
     for (std::size_t i = 1; i < steps.size(); ++i) {

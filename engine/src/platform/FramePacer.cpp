@@ -70,11 +70,11 @@ void FramePacer::presentLocked(int64_t step_start, int64_t step_us, int64_t dead
         // half a slot: an uneven gap shows a mover less unevenly than a skipped frame.
         const int64_t at = std::max(std::min(slot_at, latest_start), t);
         if (at > latest_start || slot_at - at > slot / 2) {
-            if (!isStale(t, step_us)) {
-                ++m_deferred;
-                return;  // the coming step's first frame follows its draw
-            }
-            m_forced += show(t, step_start, step_us) ? 1U : 0U;
+            // The step's remaining frames are not shown: the coming step's first frame follows
+            // its draw. Only a picture that has gone stale is renewed now.
+            const bool forced = isStale(t, step_us) && show(t, step_start, step_us);
+            m_forced += forced ? 1U : 0U;
+            m_skipped += static_cast<uint64_t>(frames - j) - (forced ? 1U : 0U);
             return;
         }
         m_clock.sleep_until(at);
@@ -131,16 +131,17 @@ bool FramePacer::show(int64_t at, int64_t step_start, int64_t step_us) {
 }
 
 std::string FramePacer::summary() const {
-    std::array<char, 224> buf{};
-    std::snprintf(buf.data(), buf.size(),
-                  "frames: %llu shown at up to %.1f a second%s, %llu skipped or waited for a step, "
-                  "%llu shown late on a stale picture, the dearest of the last %zu took %.3f ms",
-                  static_cast<unsigned long long>(m_frames),
-                  1e6 / static_cast<double>(m_slot > 0 ? m_slot : m_period),
-                  m_slot > 0 ? " locked to the steps" : "",
-                  static_cast<unsigned long long>(m_deferred),
-                  static_cast<unsigned long long>(m_forced), m_recent_costs.size(),
-                  static_cast<double>(m_cost) / 1000.0);
+    std::array<char, 256> buf{};
+    std::snprintf(
+        buf.data(), buf.size(),
+        "frames: %llu shown at up to %.1f a second%s, %llu not shown to keep a step on "
+        "time, %llu waited for a step, %llu shown late on a stale picture, the dearest "
+        "of the last %zu took %.3f ms",
+        static_cast<unsigned long long>(m_frames),
+        1e6 / static_cast<double>(m_slot > 0 ? m_slot : m_period),
+        m_slot > 0 ? " locked to the steps" : "", static_cast<unsigned long long>(m_skipped),
+        static_cast<unsigned long long>(m_deferred), static_cast<unsigned long long>(m_forced),
+        m_recent_costs.size(), static_cast<double>(m_cost) / 1000.0);
     return buf.data();
 }
 

@@ -53,7 +53,9 @@ public:
     /// What a frame is expected to cost, in microseconds: the most of the last few.
     [[nodiscard]] int64_t expectedCost() const { return m_cost; }
     [[nodiscard]] int64_t period() const { return m_period; }
-    /// One line: frames shown, waited and forced, and the expected cost.
+    /// Frames locked to the steps that were not shown, to keep a step on time.
+    [[nodiscard]] uint64_t framesSkipped() const { return m_skipped; }
+    /// One line: frames shown, not shown, waited and forced, and the expected cost.
     [[nodiscard]] std::string summary() const;
 
     /// Kept free before each step's deadline: covers the sleep's overshoot under load.
@@ -90,6 +92,7 @@ private:
     int64_t m_last_shown = 0;  ///< when the last frame was done
     uint64_t m_frames = 0;
     uint64_t m_deferred = 0;
+    uint64_t m_skipped = 0;  ///< frames locked to a step that did not fit before its end
     uint64_t m_forced = 0;
     bool m_pacing = false;
 };
