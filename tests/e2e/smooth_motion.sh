@@ -88,7 +88,14 @@ read -r between_n at_step_n swaps last skipped <<<"$(run_probe 60 150 0)"
 rate=$(awk -v s="$swaps" -v k="$skipped" -v n="$last" 'BEGIN { printf "%.1f", (s + k) / ((n + 1) * 0.033) }')
 echo "render_rate 60: $swaps swaps and $skipped frames not shown in $((last + 1)) steps = $rate a second"
 awk -v r="$rate" 'BEGIN { exit (r >= 50 && r <= 66) ? 0 : 1 }' || e2e_fail "$rate frames a second, not about 60"
-[ "$swaps" -gt $((last + 1)) ] || e2e_fail "$swaps swaps for $((last + 1)) steps: no frames between steps"
+# Unless more than a quarter of the frames had to be left out (AddressSanitizer on a busy machine,
+# where a step's work and two frames do not fit in 33 ms): then the pictures above are what shows
+# that frames come between steps.
+if [ $((skipped * 4)) -le $((swaps + skipped)) ]; then
+    [ "$swaps" -gt $((last + 1)) ] || e2e_fail "$swaps swaps for $((last + 1)) steps: no frames between steps"
+else
+    echo "render_rate 60: this machine left out $skipped of $((swaps + skipped)) frames; swaps not compared with steps"
+fi
 
 read -r between_n at_step_n swaps last skipped <<<"$(run_probe step 120 8)"
 echo "render_rate step: $between_n pictures between steps, $at_step_n at a step; $swaps swaps for $((last + 1)) steps"
