@@ -99,4 +99,18 @@ bool parseInputScript(std::string_view text, std::vector<ScriptedEvent>& events,
     return true;
 }
 
+void addScriptedEvent(const ScriptedEvent& event, InputBatch& batch) {
+    switch (event.kind) {
+        case ScriptedEvent::Kind::PRESS:
+            batch.transitions.push_back({event.key, KEY_PRESSED});
+            break;
+        case ScriptedEvent::Kind::RELEASE:
+            batch.transitions.push_back({event.key, KEY_RELEASED});
+            break;
+        case ScriptedEvent::Kind::CLOSE:
+            batch.close_requested = true;
+            break;
+    }
+}
+
 }  // namespace df

@@ -23,9 +23,6 @@ std::vector<std::string> describe(const std::vector<df::ScriptedEvent>& events) 
             case df::ScriptedEvent::Kind::CLOSE:
                 line += " close";
                 break;
-            case df::ScriptedEvent::Kind::FOCUS_LOST:  // replays only; shows if a script made one
-                line += " focus-lost";
-                break;
         }
         // Key codes rather than names, so the check does not lean on keyName alone.
         if (e.kind != df::ScriptedEvent::Kind::CLOSE || e.key != df::Keyboard::UNDEFINED_KEY) {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <SFML/Audio/SoundSource.hpp>
-
 #include <cstdint>
 #include <string>
 
 namespace df {
+
+/// What a music stream is doing.
+enum class StreamStatus { STOPPED, PAUSED, PLAYING };
 
 /// One streamed track: a device stream or a simulated one that follows the engine clock.
 class MusicStream {
@@ -18,7 +19,7 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void setLoop(bool loop) = 0;
-    [[nodiscard]] virtual sf::SoundSource::Status status() const = 0;
+    [[nodiscard]] virtual StreamStatus status() const = 0;
     /// Microseconds.
     [[nodiscard]] virtual int64_t duration() const = 0;
     /// The playing position in microseconds, 0 when stopped.

@@ -10,9 +10,10 @@ namespace df {
 // The only place that turns the configuration's display, input, clock and audio settings into
 // backends.
 
-std::unique_ptr<TimeSource> makeTimeSource(const Configuration& config) {
-    return config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                             : makeRealTimeSource();
+void makeClock(const Configuration& config, Platform& platform) {
+    platform.time = config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
+                                                                      : makeRealTimeSource();
+    platform.music_clock = platform.time.get();
 }
 
 namespace {
@@ -60,8 +61,13 @@ bool makeDevices(const Configuration& config, Platform& platform) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
         platform.simulated_audio = true;
     }
-    platform.music = platform.simulated_audio ? MusicFactory(makeSimulatedMusicStream)
-                                              : MusicFactory(makeSfmlMusicStream);
+    if (platform.simulated_audio) {
+        platform.music = [clock = platform.music_clock] {
+            return makeSimulatedMusicStream(*clock);
+        };
+    } else {
+        platform.music = makeSfmlMusicStream;
+    }
     return true;
 }
 
