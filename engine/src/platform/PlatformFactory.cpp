@@ -1,6 +1,9 @@
 #include "df/Configuration.h"
 #include "df/LogManager.h"
 #include "platform/Backends.h"
+#include "platform/Controls.h"
+#include "platform/JoystickApi.h"
+#include "platform/MusicStream.h"
 #include "platform/Platform.h"
 
 #include <string>
@@ -56,18 +59,26 @@ bool makeDevices(const Configuration& config, Platform& platform) {
     if (!makeDisplayAndInput(config, platform)) {
         return false;
     }
+    if (config.display == Configuration::Display::WINDOW) {
+        platform.input = makePadPolling(std::move(platform.input), makeSfmlJoystickApi());
+    }
+    // Bindings sit below everything that reads keys: a replay records the keys they produce.
+    platform.input = makeControlsInput(std::move(platform.input), config);
     platform.simulated_audio = config.audio == Configuration::Audio::SIMULATED;
     if (!platform.simulated_audio && !audioDeviceAvailable()) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
         platform.simulated_audio = true;
     }
+    MusicFactory make_stream = makeSfmlMusicStream;
     if (platform.simulated_audio) {
-        platform.music = [clock = platform.music_clock] {
-            return makeSimulatedMusicStream(*clock);
-        };
-    } else {
-        platform.music = makeSfmlMusicStream;
+        make_stream = [clock = platform.music_clock] { return makeSimulatedMusicStream(*clock); };
     }
+    const auto volume = static_cast<float>(config.music_volume);
+    platform.music = [make_stream = std::move(make_stream), volume] {
+        std::unique_ptr<MusicStream> stream = make_stream();
+        stream->setVolume(volume);
+        return stream;
+    };
     return true;
 }
 

@@ -297,6 +297,9 @@ private:
             return problem.message;
         }
         const ScriptedEvent& event = events.front();
+        if (event.kind == ScriptedEvent::Kind::PAD) {
+            return std::string("a replay holds the keys pads drove, not pad lines");
+        }
         m_out.inputs.push_back({step, static_cast<ReplayInput::Kind>(event.kind), event.key});
         return std::nullopt;
     }
@@ -442,6 +445,7 @@ private:
 }  // namespace
 
 bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error) {
+    text = skipByteOrderMark(text);
     Replay parsed;
     ReplayParser parser(parsed);
     int line_number = 0;

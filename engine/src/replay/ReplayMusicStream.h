@@ -62,6 +62,8 @@ public:
         m_model.stop();
     }
     void setLoop(bool loop) override { m_p_inner->setLoop(loop); }
+    void setVolume(float percent) override { m_p_inner->setVolume(percent); }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
     [[nodiscard]] StreamStatus status() const override { return m_p_inner->status(); }
     [[nodiscard]] int64_t duration() const override { return m_p_inner->duration(); }
     [[nodiscard]] int64_t position() const override { return m_p_inner->position(); }

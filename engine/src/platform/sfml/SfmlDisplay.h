@@ -54,7 +54,7 @@ public:
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() { return &m_window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
     /// Fits the configured pixel area into a window of width × height pixels, keeping its aspect,
     /// centred between black bars.
@@ -74,8 +74,13 @@ private:
     void forgetGlyphsIfTextureChanged();
 
     SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
-    sf::Font m_font;
-    sf::RenderWindow m_window;
+    /// The window and the font, whose textures live in the window's GL context. Held apart so
+    /// that they can be abandoned rather than destroyed when the X connection is lost.
+    struct Surface {
+        sf::Font font;
+        sf::RenderWindow window;
+    };
+    std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
     std::vector<sf::Vertex> m_vertices;
     std::vector<sf::Vertex> m_shown;  ///< the frame on screen
     bool m_must_draw = true;

@@ -61,6 +61,8 @@ public:
         m_last_position = 0;
     }
     void setLoop(bool loop) override { m_music.setLoop(loop); }
+    void setVolume(float percent) override { m_music.setVolume(percent); }
+    [[nodiscard]] float volume() const override { return m_music.getVolume(); }
     [[nodiscard]] StreamStatus status() const override {
         switch (m_music.getStatus()) {
             case sf::SoundSource::Playing:
