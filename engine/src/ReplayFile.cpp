@@ -508,6 +508,8 @@ std::string replayInputLine(const ReplayInput& input) {
         case ReplayInput::Kind::FOCUS_LOST:
             line += " focus-lost";
             break;
+        case ReplayInput::Kind::PAD:  // a replay holds the keys pads drove, never pads
+            break;
     }
     line += "\n";
     return line;

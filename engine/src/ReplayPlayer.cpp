@@ -2,6 +2,7 @@
 
 #include "EngineClock.h"
 #include "df/LogManager.h"
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
@@ -160,6 +161,11 @@ public:
         const Muted muted(*m_p_playback);
         m_p_inner->setLoop(loop);
     }
+    void setVolume(float percent) override {
+        const Muted muted(*m_p_playback);
+        m_p_inner->setVolume(percent);
+    }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
 
     [[nodiscard]] sf::SoundSource::Status status() const override {
         const int step = EngineClock::get().step();
@@ -210,14 +216,14 @@ class ReplayPlayer final : public ReplaySession {
 public:
     explicit ReplayPlayer(std::shared_ptr<Playback> playback) : m_p_playback(std::move(playback)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> /*time*/) override {
-        return std::make_unique<PlaybackClock>(m_p_playback);
+    void wrapTime(Platform& platform) override {
+        platform.time = std::make_unique<PlaybackClock>(m_p_playback);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> /*input*/) override {
-        return makeEventInput(m_p_playback->replay().inputs);
-    }
-    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
-        return std::make_unique<PlaybackMusic>(std::move(stream), m_p_playback);
+    void wrapDevices(Platform& platform) override {
+        platform.input = makeEventInput(m_p_playback->replay().inputs);
+        platform.music = [make = std::move(platform.music), playback = m_p_playback] {
+            return std::make_unique<PlaybackMusic>(make(), playback);
+        };
     }
     void onInput(int /*step*/, const InputBatch& /*batch*/) override {}
     void startUpDone(int64_t /*seed*/) override { m_p_playback->startUpDone(); }

@@ -1,7 +1,7 @@
 #include "EngineClock.h"
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -42,6 +42,10 @@ public:
         m_offset = 0;
     }
 
+    // Silent, so the loudness is only kept to be read back.
+    void setVolume(float percent) override { m_volume = percent; }
+    [[nodiscard]] float volume() const override { return m_volume; }
+
     void setLoop(bool loop) override {
         // Re-base on the current position, so the change applies from now on.
         settle();
@@ -68,6 +72,7 @@ public:
     }
 
 private:
+    float m_volume = 100;
     /// Position while playing, wrapped for a looping stream.
     [[nodiscard]] int64_t positionNow() const {
         const int64_t raw = m_offset + (EngineClock::get().now() - m_started_at);

@@ -270,8 +270,4 @@ void SfmlDisplay::present() {
     }
 }
 
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
-    return SfmlDisplay::open(config, error);
-}
-
 }  // namespace df

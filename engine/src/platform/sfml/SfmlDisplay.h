@@ -54,7 +54,7 @@ public:
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() override { return &m_p_surface->window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
     /// Fits the configured pixel area into a window of width × height pixels, keeping its aspect,
     /// centred between black bars.
