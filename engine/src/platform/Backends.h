@@ -39,7 +39,7 @@ std::unique_ptr<TimeSource> makeVirtualTimeSource();
 
 // SFML.
 
-/// Whether SFML can load font_path as a font; error says why not.
+/// Whether SFML can load font_path as a font; if not, error says why.
 bool sfmlFontUsable(const std::string& font_path, std::string& error);
 /// Opens the window and its input as one pair, into platform's display, window and input.
 /// Returns false with error set when no window can be opened (no display, or the font cannot be
