@@ -3,7 +3,6 @@
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "OutputCheck.h"
-#include "Replay.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
@@ -17,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
+#include "replay/ReplayOpener.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +162,8 @@ int GameManager::startUp(const Configuration& config) {
     if (!makeDevices(m_config, platform)) {
         return -1;
     }
+    // Pushed keys join the input before a replay records or replaces it.
+    platform.input = IM().addPushedInput(std::move(platform.input));
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -174,7 +176,7 @@ int GameManager::startUp(const Configuration& config) {
 }
 
 void GameManager::startClock(Platform& platform) {
-    platform.time = makeTimeSource(m_config);
+    makeClock(m_config, platform);
     if (m_p_replay) {
         m_p_replay->wrapTime(platform);
     }
@@ -238,7 +240,7 @@ void GameManager::startManagers(Platform& platform) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
     DM().startUp(m_config, std::move(platform.display), platform.window);
-    IM().startUp(std::move(platform.input));
+    IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
     RM().startUp(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));

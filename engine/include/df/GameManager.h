@@ -54,10 +54,6 @@ public:
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
-    /// The replay recorded or played in this run (replay_record, replay_play), or null; for the
-    /// engine's managers.
-    [[nodiscard]] ReplaySession* getReplay() const { return m_p_replay.get(); }
-
     /// Interest lists for STEP_EVENT; for Object.
     int registerInterest(Object* p_o, const std::string& event_type);
     int unregisterInterest(Object* p_o, const std::string& event_type);
