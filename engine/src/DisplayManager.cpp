@@ -4,6 +4,7 @@
 #include "df/LogManager.h"
 #include "platform/DisplayBackend.h"
 #include "platform/Platform.h"
+#include "platform/sfml/SfmlInputFile.h"
 
 #include <SFML/Graphics/Font.hpp>
 
@@ -24,15 +25,16 @@ int DisplayManager::startUp(const Configuration& config) {
     m_pixels_h = config.window_horizontal_pixels;
     m_pixels_v = config.window_vertical_pixels;
     // The font is checked in every mode, so a run that works headless also works in a window.
+    std::string error;
     {
+        SfmlInputFile file;
         sf::Font font;
-        if (!font.loadFromFile(config.font_file)) {
-            LM().writeLog("DISPLAY: cannot load the font '%s' (missing, or not a font)",
-                          config.font_file.c_str());
+        if (!loadFontFile(font, file, config.font_file, error)) {
+            LM().writeLog("DISPLAY: cannot load the font '%s': %s", config.font_file.c_str(),
+                          error.c_str());
             return -1;
         }
     }
-    std::string error;
     if (config.display == Configuration::Display::HEADLESS) {
         m_p_backend = makeHeadlessDisplay(m_chars_h, m_chars_v, config.frame_dump, error);
     } else {

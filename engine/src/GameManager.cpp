@@ -1,5 +1,6 @@
 #include "df/GameManager.h"
 
+#include "EngineClock.h"
 #include "EventRegistry.h"
 #include "Replay.h"
 #include "TextFile.h"
@@ -43,9 +44,7 @@ const char* modeName(Configuration::Audio a) {
 }  // namespace
 
 GameManager::GameManager()
-    : Manager("GameManager"),
-      m_p_time(makeRealTimeSource()),
-      m_p_interests(std::make_unique<EventRegistry>()) {}
+    : Manager("GameManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
 
 GameManager::~GameManager() = default;
 
@@ -83,7 +82,6 @@ int GameManager::startUp(const Configuration& config) {
         return 0;
     }
     m_config = config;
-    m_step_count = 0;
     m_game_over = false;
 
     const char* env_log = std::getenv("DF_LOG");
@@ -91,12 +89,13 @@ int GameManager::startUp(const Configuration& config) {
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
     m_p_replay = openReplay(m_config, replay_error);
-    m_p_time = m_config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                                   : makeRealTimeSource();
+    std::unique_ptr<TimeSource> time = m_config.clock == Configuration::ClockMode::VIRTUAL
+                                           ? makeVirtualTimeSource()
+                                           : makeRealTimeSource();
     if (m_p_replay) {
-        m_p_time = m_p_replay->wrapTime(std::move(m_p_time));
+        time = m_p_replay->wrapTime(std::move(time));
     }
-    m_start_time = m_p_time->now();
+    EngineClock::get().start(std::move(time));
     if (LM().startUp(log_path) != 0) {
         m_pending_notes.clear();
         return -1;
@@ -160,10 +159,10 @@ void GameManager::shutDown() {
     setGameOver(true);
     stopManagers();
     if (m_p_replay) {
-        m_p_replay->finish(m_step_count);
+        m_p_replay->finish(getStepCount());
     }
     if (LM().isStarted()) {
-        const std::string pacing = m_p_time->summary();
+        const std::string pacing = EngineClock::get().source().summary();
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
@@ -181,8 +180,9 @@ void GameManager::run() {
 }
 
 void GameManager::step() {
-    const int step = m_step_count;
-    m_p_time->beginStep();
+    EngineClock& clock = EngineClock::get();
+    const int step = clock.step();
+    clock.source().beginStep();
     const EventStep step_event(step);
     m_p_interests->deliver(step_event);
     DM().swapBuffers();
@@ -197,13 +197,18 @@ void GameManager::step() {
     if (m_p_replay && m_p_replay->endsAfter(step)) {
         setGameOver(true);
     }
-    m_p_time->endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
-    ++m_step_count;
+    clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
+    clock.advanceStep();
 }
 
-int64_t GameManager::getTime() const { return m_p_time->now(); }
+// The step count and the time live in the engine clock; these stay the game's way to read them.
+// NOLINTBEGIN(readability-convert-member-functions-to-static)
+int GameManager::getStepCount() const { return EngineClock::get().step(); }
 
-int64_t GameManager::getTimeSinceStartUp() const { return m_p_time->now() - m_start_time; }
+int64_t GameManager::getTime() const { return EngineClock::get().now(); }
+
+int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
+// NOLINTEND(readability-convert-member-functions-to-static)
 
 int GameManager::registerInterest(Object* p_o, const std::string& event_type) {
     return m_p_interests->add(p_o, event_type);

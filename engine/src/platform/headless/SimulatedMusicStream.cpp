@@ -1,5 +1,5 @@
+#include "EngineClock.h"
 #include "WavInfo.h"
-#include "df/GameManager.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
 
@@ -25,7 +25,7 @@ public:
         if (m_status != sf::SoundSource::Paused) {
             m_offset = 0;
         }
-        m_started_at = GM().getTime();
+        m_started_at = EngineClock::get().now();
         m_status = sf::SoundSource::Playing;
     }
 
@@ -51,7 +51,7 @@ public:
         settle();
         if (m_status == sf::SoundSource::Playing) {
             m_offset = positionNow();
-            m_started_at = GM().getTime();
+            m_started_at = EngineClock::get().now();
         }
         m_loop = loop;
     }
@@ -75,7 +75,7 @@ private:
     float m_volume = 100;
     /// Position while playing, wrapped for a looping stream.
     [[nodiscard]] int64_t positionNow() const {
-        const int64_t raw = m_offset + (GM().getTime() - m_started_at);
+        const int64_t raw = m_offset + (EngineClock::get().now() - m_started_at);
         if (m_loop && m_duration > 0) {
             return raw % m_duration;
         }

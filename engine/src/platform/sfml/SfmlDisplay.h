@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SfmlInputFile.h"
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 
@@ -59,18 +60,8 @@ public:
     /// centred between black bars.
     void letterbox(unsigned width, unsigned height);
 
-    /// The character size in pixels, chosen so a glyph's advance fits a cell's width and the size
-    /// does not exceed a cell's height.
-    [[nodiscard]] unsigned characterSize() const { return m_char_size; }
-    /// Number of glyph quads in the frame being built.
-    [[nodiscard]] std::size_t quadCount() const { return m_vertices.size() / 6; }
-
 private:
     /// A glyph's quad relative to its cell centre, and its rectangle in the font texture (pixels).
-    /// Appends the shape of a block or triangle character centred on (cx, cy) in pixels; false
-    /// for any other character.
-    bool drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c);
-
     struct GlyphQuad {
         float left = 0, top = 0, right = 0, bottom = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
@@ -82,6 +73,7 @@ private:
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
 
+    SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
     sf::Font m_font;
     sf::RenderWindow m_window;
     std::vector<sf::Vertex> m_vertices;
