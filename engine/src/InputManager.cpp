@@ -9,6 +9,7 @@
 #include "platform/InputSource.h"
 #include "platform/JoystickApi.h"
 #include "platform/Platform.h"
+#include "platform/sfml/SfmlDisplay.h"
 
 namespace df {
 
@@ -32,7 +33,15 @@ int InputManager::startUp(const Configuration& config) {
         if (!config.input_script.empty()) {
             LM().writeLog("INPUT: input_script is read only by the headless display; ignored");
         }
-        m_p_source = makePadPolling(makeSfmlInput(*DM().getBackend()), makeSfmlJoystickApi());
+        DisplayBackend& display = *DM().getBackend();
+        // F11 is the engine's: it switches the window and never reaches the game.
+        auto* p_sfml = dynamic_cast<SfmlDisplay*>(&display);
+        m_p_source = makeEngineKeys(makeSfmlInput(display), [p_sfml] {
+            if (p_sfml != nullptr) {
+                p_sfml->toggleFullscreen();
+            }
+        });
+        m_p_source = makePadPolling(std::move(m_p_source), makeSfmlJoystickApi());
     } else {
         error = "the display is not started";
     }

@@ -1,5 +1,6 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "df/LogManager.h"
 #include "platform/Platform.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
@@ -98,21 +99,11 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     m_scale_x = m_cell_w / advance;
     m_scale_y = block.bounds.height > 0.0F ? m_cell_h / block.bounds.height : 1.0F;
 
-    const auto& title = config.window_title;
-    m_window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
-                                  static_cast<unsigned>(config.window_vertical_pixels)),
-                    sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
-    if (!m_window.isOpen()) {
+    m_title = sf::String::fromUtf8(config.window_title.begin(), config.window_title.end());
+    if (!openWindow(config.fullscreen)) {
         error = "cannot open a window";
         return false;
     }
-    // SFML centres new windows with a formula that can push them off the screen.
-    m_window.setPosition({0, 0});
-    m_window.setKeyRepeatEnabled(false);
-    // The engine paces its own steps.
-    m_window.setVerticalSyncEnabled(false);
-    m_window.setFramerateLimit(0);
-    letterbox(m_window.getSize().x, m_window.getSize().y);
 
     for (const auto& [first, last] : PRELOADED_RANGES) {
         for (char32_t ch = first; ch <= last; ++ch) {
@@ -123,6 +114,42 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
                        static_cast<std::size_t>(config.window_vertical_chars) * 6U);
     return true;
+}
+
+bool SfmlDisplay::openWindow(bool fullscreen) {
+    // Fullscreen is a borderless window over the whole desktop rather than a video mode change,
+    // so switching is quick and the other monitors and windows are left alone.
+    if (fullscreen) {
+        m_window.create(sf::VideoMode::getDesktopMode(), m_title, sf::Style::None);
+    } else {
+        m_window.create(
+            sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)), m_title,
+            sf::Style::Default);
+    }
+    if (!m_window.isOpen()) {
+        return false;
+    }
+    m_fullscreen = fullscreen;
+    // SFML centres new windows with a formula that can push them off the screen.
+    m_window.setPosition({0, 0});
+    m_window.setKeyRepeatEnabled(false);
+    // The engine paces its own steps.
+    m_window.setVerticalSyncEnabled(false);
+    m_window.setFramerateLimit(0);
+    letterbox(m_window.getSize().x, m_window.getSize().y);
+    return true;
+}
+
+void SfmlDisplay::toggleFullscreen() {
+    const bool was = m_fullscreen;
+    if (!openWindow(!was)) {
+        LM().writeLog("DISPLAY: cannot switch to %s; staying as it was",
+                      was ? "the window" : "fullscreen");
+        (void)openWindow(was);
+        return;
+    }
+    LM().writeLog("DISPLAY: %s (%ux%u pixels)", m_fullscreen ? "fullscreen" : "window",
+                  m_window.getSize().x, m_window.getSize().y);
 }
 
 void SfmlDisplay::letterbox(unsigned width, unsigned height) {

@@ -56,6 +56,11 @@ public:
     /// The window; it lives as long as this display.
     [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
 
+    /// Switches between the window of the configured size and a borderless window over the
+    /// whole desktop; logs the switch.
+    void toggleFullscreen();
+    [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
+
     /// Fits the configured pixel area into a window of width × height pixels, keeping its aspect,
     /// centred between black bars.
     void letterbox(unsigned width, unsigned height);
@@ -69,6 +74,8 @@ private:
     };
 
     bool init(const Configuration& config, std::string& error);
+    /// (Re)creates the window, fullscreen or at the configured size. False when it cannot.
+    bool openWindow(bool fullscreen);
     [[nodiscard]] GlyphQuad makeQuad(char32_t ch) const;
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
@@ -76,6 +83,8 @@ private:
     SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
     sf::Font m_font;
     sf::RenderWindow m_window;
+    sf::String m_title;
+    bool m_fullscreen = false;
     std::vector<sf::Vertex> m_vertices;
     std::vector<sf::Vertex> m_shown;  ///< the frame on screen
     bool m_must_draw = true;
