@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace df {
@@ -100,17 +101,52 @@ private:
     Playback& m_p;
 };
 
-/// The recorded clock: no sleeping, every reading as recorded.
+/// The recorded clock: every reading as recorded; the steps paced by the run's own clock (the
+/// virtual one, which never sleeps, unless the run is watched in a window).
 class PlaybackClock final : public TimeSource {
 public:
-    explicit PlaybackClock(std::shared_ptr<Playback> playback)
-        : m_p_playback(std::move(playback)) {}
+    PlaybackClock(std::unique_ptr<TimeSource> pace, std::shared_ptr<Playback> playback)
+        : m_p_pace(std::move(pace)), m_p_playback(std::move(playback)) {}
 
     int64_t now() override { return m_p_playback->reading(); }
-    void endStep(int64_t /*frame_us*/) override { m_p_playback->endStep(); }
+    void beginStep() override { m_p_pace->beginStep(); }
+    void endStep(int64_t frame_us) override {
+        m_p_playback->endStep();
+        m_p_pace->endStep(frame_us);
+    }
+    [[nodiscard]] std::string summary() const override { return m_p_pace->summary(); }
 
 private:
+    std::unique_ptr<TimeSource> m_p_pace;
     std::shared_ptr<Playback> m_p_playback;
+};
+
+/// The recorded input. The run's own input is still read, so a watched run's window keeps
+/// answering, but none of it reaches the game: closing the window or pressing Q ends the
+/// playback early.
+class PlaybackInput final : public InputSource {
+public:
+    PlaybackInput(std::unique_ptr<InputSource> live, std::unique_ptr<InputSource> recorded)
+        : m_p_live(std::move(live)), m_p_recorded(std::move(recorded)) {}
+
+    void poll(int step, InputBatch& batch) override {
+        InputBatch live;
+        m_p_live->poll(step, live);
+        m_p_recorded->poll(step, batch);
+        const bool quit = std::any_of(
+            live.transitions.begin(), live.transitions.end(),
+            [](const KeyTransition& t) { return t.key == Keyboard::Q && t.action == KEY_PRESSED; });
+        if ((live.close_requested || quit) && !m_stopped) {
+            m_stopped = true;
+            LM().writeLog("REPLAY: stopped by the viewer");
+        }
+        batch.close_requested = batch.close_requested || m_stopped;
+    }
+
+private:
+    std::unique_ptr<InputSource> m_p_live;
+    std::unique_ptr<InputSource> m_p_recorded;
+    bool m_stopped = false;
 };
 
 /// A simulated stream that reports the recorded statuses, offsets and length. Its status follows
@@ -215,11 +251,12 @@ class ReplayPlayer final : public ReplaySession {
 public:
     explicit ReplayPlayer(std::shared_ptr<Playback> playback) : m_p_playback(std::move(playback)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> /*time*/) override {
-        return std::make_unique<PlaybackClock>(m_p_playback);
+    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> time) override {
+        return std::make_unique<PlaybackClock>(std::move(time), m_p_playback);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> /*input*/) override {
-        return makeEventInput(m_p_playback->replay().inputs);
+    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> input) override {
+        return std::make_unique<PlaybackInput>(std::move(input),
+                                               makeEventInput(m_p_playback->replay().inputs));
     }
     std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
         return std::make_unique<PlaybackMusic>(std::move(stream), m_p_playback);
