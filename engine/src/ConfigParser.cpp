@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -135,6 +136,9 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
 
 void parseConfiguration(std::string_view text, Configuration& config,
                         std::vector<Diagnostic>& diagnostics) {
+    // The line that last set each key: a key set twice is most likely a slip, so the later
+    // line, which wins, says where the earlier one is.
+    std::map<std::string_view, int> set_on;
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
@@ -157,6 +161,14 @@ void parseConfiguration(std::string_view text, Configuration& config,
         }
         if (auto problem = setValue(key, value, config)) {
             diagnostics.push_back({line_number, std::move(*problem)});
+            continue;
+        }
+        const auto [earlier, first_time] = set_on.try_emplace(key, line_number);
+        if (!first_time) {
+            diagnostics.push_back({line_number, std::string(key) + " is set again (first on line " +
+                                                    std::to_string(earlier->second) +
+                                                    "); this line's value is used"});
+            earlier->second = line_number;
         }
     }
 }

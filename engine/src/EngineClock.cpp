@@ -1,5 +1,6 @@
 #include "EngineClock.h"
 
+#include "df/Configuration.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
@@ -12,7 +13,7 @@ EngineClock& EngineClock::get() {
 
 // Until a run starts, the steady clock: Clock and the log work before start-up too.
 EngineClock::EngineClock()
-    : m_p_time(makeRealTimeSource()), m_run_thread(std::this_thread::get_id()) {}
+    : m_p_time(makeTimeSource(Configuration{})), m_run_thread(std::this_thread::get_id()) {}
 
 EngineClock::~EngineClock() = default;
 

@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "Replay.h"
+#include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -11,11 +12,13 @@
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
 #include "platform/Platform.h"
+#include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 namespace df {
 
@@ -83,19 +86,51 @@ int GameManager::startUp(const Configuration& config) {
     }
     m_config = config;
     m_game_over = false;
-
-    const char* env_log = std::getenv("DF_LOG");
-    const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
+    resetRunOutcome();
+    installStopSignals();
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
     m_p_replay = openReplay(m_config, replay_error);
-    std::unique_ptr<TimeSource> time = m_config.clock == Configuration::ClockMode::VIRTUAL
-                                           ? makeVirtualTimeSource()
-                                           : makeRealTimeSource();
-    if (m_p_replay) {
-        time = m_p_replay->wrapTime(std::move(time));
+    Platform platform;
+    startClock(platform);
+    if (openLog() != 0) {
+        return -1;
     }
-    EngineClock::get().start(std::move(time));
+    if (!replay_error.empty()) {
+        LM().writeLog("REPLAY: %s", replay_error.c_str());
+        return -1;
+    }
+    seedRandom();
+    LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
+                  modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
+                  m_config.window_horizontal_chars, m_config.window_vertical_chars,
+                  m_config.frame_time);
+    if (!makeDevices(m_config, platform)) {
+        return -1;
+    }
+    if (m_p_replay) {
+        m_p_replay->wrapDevices(platform);
+    }
+    startManagers(platform);
+    if (m_p_replay) {
+        m_p_replay->startUpDone(m_seed);
+    }
+    LM().setFlush(false);  // from here on the game chooses
+    return 0;
+}
+
+void GameManager::startClock(Platform& platform) {
+    platform.time = makeTimeSource(m_config);
+    if (m_p_replay) {
+        m_p_replay->wrapTime(platform);
+    }
+    EngineClock::get().start(std::move(platform.time));
+}
+
+int GameManager::openLog() {
+    const char* env_log = std::getenv("DF_LOG");
+    const std::string log_path =
+        env_log != nullptr && *env_log != '\0' ? env_log : m_config.log_file;
     if (LM().startUp(log_path) != 0) {
         m_pending_notes.clear();
         return -1;
@@ -103,16 +138,15 @@ int GameManager::startUp(const Configuration& config) {
     // Every start-up line reaches the file at once: a library that aborts the process while
     // starting (SFML does when it loses the X server) must not take the lines before it along.
     LM().setFlush(true);
-    routeSfmlErrorsToLog();
+    routePlatformErrorsToLog();
     for (const std::string& note : m_pending_notes) {
         LM().writeMessage(note);
     }
     m_pending_notes.clear();
-    if (!replay_error.empty()) {
-        LM().writeLog("REPLAY: %s", replay_error.c_str());
-        return -1;
-    }
+    return 0;
+}
 
+void GameManager::seedRandom() {
     if (m_config.random_seed == 0) {
         m_seed = static_cast<int64_t>(static_cast<uint32_t>(std::time(nullptr)));
         std::srand(static_cast<unsigned>(m_seed));
@@ -122,37 +156,15 @@ int GameManager::startUp(const Configuration& config) {
     } else {
         m_seed = -1;
     }
-    LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
-                  modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
-                  m_config.window_horizontal_chars, m_config.window_vertical_chars,
-                  m_config.frame_time);
-    if (startManagers() != 0) {
-        return -1;
-    }
-    if (m_p_replay) {
-        m_p_replay->startUpDone(m_seed);
-    }
-    LM().setFlush(false);  // from here on the game chooses
-    return 0;
 }
 
-int GameManager::startManagers() {
-    if (DM().startUp(m_config) != 0) {
-        return -1;
-    }
-    if (IM().startUp(m_config) != 0) {
-        return -1;
-    }
-    Configuration::Audio audio = m_config.audio;
-    if (audio == Configuration::Audio::DEVICE && !audioDeviceAvailable()) {
-        LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
-        audio = Configuration::Audio::SIMULATED;
-    }
-    RM().startUp(audio);
+void GameManager::startManagers(Platform& platform) {
+    DM().startUp(m_config, std::move(platform.display), platform.window);
+    IM().startUp(std::move(platform.input));
+    RM().startUp(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));
     setStarted(true);
-    return 0;
 }
 
 void GameManager::shutDown() {
@@ -166,10 +178,14 @@ void GameManager::shutDown() {
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
+        if (const int signal = stopSignal(); signal != 0) {
+            LM().writeLog("GAME: %s asked the run to end", stopSignalName(signal));
+        }
         LM().writeLog("GAME: shut down after %d steps", getStepCount());
     }
-    restoreSfmlErrors();
+    restorePlatformErrors();
     LM().shutDown();
+    restoreStopSignals();
     setStarted(false);
 }
 
@@ -195,6 +211,9 @@ void GameManager::step() {
         setGameOver(true);
     }
     if (m_p_replay && m_p_replay->endsAfter(step)) {
+        setGameOver(true);
+    }
+    if (stopSignal() != 0) {
         setGameOver(true);
     }
     clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);

@@ -435,6 +435,7 @@ private:
 }  // namespace
 
 bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error) {
+    text = skipByteOrderMark(text);
     Replay parsed;
     ReplayParser parser(parsed);
     int line_number = 0;

@@ -2,6 +2,7 @@
 
 #include "EngineClock.h"
 #include "df/LogManager.h"
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
@@ -251,15 +252,15 @@ class ReplayPlayer final : public ReplaySession {
 public:
     explicit ReplayPlayer(std::shared_ptr<Playback> playback) : m_p_playback(std::move(playback)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> time) override {
-        return std::make_unique<PlaybackClock>(std::move(time), m_p_playback);
+    void wrapTime(Platform& platform) override {
+        platform.time = std::make_unique<PlaybackClock>(std::move(platform.time), m_p_playback);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> input) override {
-        return std::make_unique<PlaybackInput>(std::move(input),
-                                               makeEventInput(m_p_playback->replay().inputs));
-    }
-    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
-        return std::make_unique<PlaybackMusic>(std::move(stream), m_p_playback);
+    void wrapDevices(Platform& platform) override {
+        platform.input = std::make_unique<PlaybackInput>(
+            std::move(platform.input), makeEventInput(m_p_playback->replay().inputs));
+        platform.music = [make = std::move(platform.music), playback = m_p_playback] {
+            return std::make_unique<PlaybackMusic>(make(), playback);
+        };
     }
     void onInput(int /*step*/, const InputBatch& /*batch*/) override {}
     void startUpDone(int64_t /*seed*/) override { m_p_playback->startUpDone(); }

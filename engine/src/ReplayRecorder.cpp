@@ -5,6 +5,7 @@
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
 #include <cerrno>
@@ -308,14 +309,14 @@ public:
     explicit ReplayRecorder(std::shared_ptr<Recording> recording)
         : m_p_recording(std::move(recording)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> time) override {
-        return std::make_unique<RecordingClock>(std::move(time), m_p_recording);
+    void wrapTime(Platform& platform) override {
+        platform.time = std::make_unique<RecordingClock>(std::move(platform.time), m_p_recording);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> input) override {
-        return input;  // recorded after the pushed events are merged in, in onInput
-    }
-    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
-        return std::make_unique<RecordingMusic>(std::move(stream), m_p_recording);
+    void wrapDevices(Platform& platform) override {
+        // The input is recorded after the pushed events are merged in, in onInput.
+        platform.music = [make = std::move(platform.music), recording = m_p_recording] {
+            return std::make_unique<RecordingMusic>(make(), recording);
+        };
     }
     void onInput(int step, const InputBatch& batch) override { m_p_recording->input(step, batch); }
     void startUpDone(int64_t seed) override { m_p_recording->startUpDone(seed); }

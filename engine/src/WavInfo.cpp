@@ -1,6 +1,7 @@
 #include "WavInfo.h"
 
 #include "InputFile.h"
+#include "TextFields.h"
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,10 @@ constexpr int MAX_CHUNKS = 64;
 // The sub-format of an extensible file holding plain PCM samples.
 constexpr std::array<unsigned char, 16> SUBFORMAT_PCM = {
     0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+// The device resamples in steps too coarse for very low rates: measured, a 1 Hz file plays in a
+// tenth of its length and one at 100 Hz is 3 % off, while from 1000 Hz up a 10 s file ends
+// within a step of its length. Lower rates are refused, so both modes agree on every length.
+constexpr int MIN_SAMPLE_RATE = 1000;
 constexpr int MAX_SAMPLE_RATE = 384000;
 
 // OpenAL has sample formats for these channel counts only; the device decoder opens a file with
@@ -89,6 +94,12 @@ bool checkExtension(InputFile& file, int64_t chunk_size, const WavInfo& info, st
 
 /// Channels, rate and sample size that both the device and the simulated stream play alike.
 bool checkPlayable(const WavInfo& info, std::string& error) {
+    if (info.sample_rate >= 1 && info.sample_rate < MIN_SAMPLE_RATE) {
+        error = "format not supported (sample rate " + std::to_string(info.sample_rate) +
+                " Hz: the audio device plays rates below " + std::to_string(MIN_SAMPLE_RATE) +
+                " Hz at the wrong speed)";
+        return false;
+    }
     if (!playableChannels(info.channels) || info.sample_rate < 1 ||
         info.sample_rate > MAX_SAMPLE_RATE ||
         (info.bits_per_sample != 8 && info.bits_per_sample != 16 && info.bits_per_sample != 24 &&
@@ -144,6 +155,10 @@ bool readWavInfo(InputFile& file, WavInfo& info, std::string& error) {
         return false;
     }
     bool have_fmt = false;
+    // The device decoder steps from a chunk's body straight to body + size, ignoring the pad
+    // byte that follows an odd-size chunk in a well-formed file. The chunks are walked the same
+    // way, so a file whose data the device cannot find is refused in both modes.
+    std::string odd_chunk;
     int64_t pos = 12;
     ChunkHeader chunk;
     for (int count = 0; count < MAX_CHUNKS && readChunkHeader(file, pos, chunk); ++count) {
@@ -160,10 +175,18 @@ bool readWavInfo(InputFile& file, WavInfo& info, std::string& error) {
             }
             have_fmt = true;
         }
-        // Chunks are padded to an even size.
-        pos = chunk.body + chunk.size + (chunk.size & 1);
+        if (odd_chunk.empty() && (chunk.size & 1) != 0) {
+            odd_chunk =
+                quoted(chunk.id) + " has an odd size (" + std::to_string(chunk.size) + " bytes)";
+        }
+        pos = chunk.body + chunk.size;
     }
-    error = have_fmt ? "no data chunk" : "no fmt chunk";
+    if (!odd_chunk.empty()) {
+        error = "format not supported: chunk " + odd_chunk +
+                " and the audio device cannot find the chunks after its pad byte";
+    } else {
+        error = have_fmt ? "no data chunk" : "no fmt chunk";
+    }
     return false;
 }
 

@@ -166,7 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
         BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
         BadConfig{"PadAxisUnknown", "pad_Left = axis W+\n", 1, "'axis W+'"},
-        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"}),
+        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"},
+        // A byte-order mark is skipped only at the very start; elsewhere its bytes are shown.
+        BadConfig{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  1, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"ByteOrderMarkOnALaterLine",
+                  "# settings\n\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
+                  R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -228,6 +239,14 @@ TEST(Configuration, ReadsEveryKey) {
     EXPECT_EQ(config.audio, Config::Audio::SIMULATED);
 }
 
+TEST(Configuration, SkipsAByteOrderMarkAtTheStart) {
+    const Config config = parseOrFail(
+        "\xEF\xBB\xBF"
+        "frame_time = 20\r\ndisplay = headless\r\n");
+    EXPECT_EQ(config.frame_time, 20);
+    EXPECT_EQ(config.display, Config::Display::HEADLESS);
+}
+
 TEST(Configuration, LeavesDefaultsForEmptyText) {
     EXPECT_EQ(describe(parseOrFail("")), describe(Config{}));
     EXPECT_EQ(describe(parseOrFail("# only a comment\n\n  \t\n")), describe(Config{}));
@@ -246,10 +265,17 @@ TEST(Configuration, TrimsSpacesAndTabsAndCutsComments) {
     EXPECT_EQ(config.display, Config::Display::WINDOW);
 }
 
-TEST(Configuration, LetsTheLaterOfTwoLinesWin) {
-    const Config config = parseOrFail("frame_time = 20\nclock = virtual\nframe_time = 40\n");
-    EXPECT_EQ(config.frame_time, 40);
+TEST(Configuration, LetsTheLaterOfTwoLinesWinAndSaysWhereBothAre) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(
+        "frame_time = 20\nclock = virtual\nframe_time = 40\n# again\nframe_time = 50\n", config,
+        diagnostics);
+    EXPECT_EQ(config.frame_time, 50);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
+    EXPECT_EQ(describe(diagnostics),
+              "3: frame_time is set again (first on line 1); this line's value is used\n"
+              "5: frame_time is set again (first on line 3); this line's value is used\n");
 }
 
 TEST(Configuration, KeepsTheEarlierValueWhenALaterOneIsBad) {
@@ -278,9 +304,15 @@ TEST(Configuration, ReportsEveryBadLineAndReadsTheRest) {
 }
 
 TEST(Configuration, ClearsAPathWithAnEmptyValue) {
-    const Config config = parseOrFail(
-        "input_script = keys.txt\ninput_script =\nframe_dump = f.txt\nframe_dump =   # off\n"
-        "replay_record = r\nreplay_record =\nreplay_play = p\nreplay_play=\n");
+    Config config;
+    config.input_script = "keys.txt";
+    config.frame_dump = "f.txt";
+    config.replay_record = "r";
+    config.replay_play = "p";
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("input_script =\nframe_dump =   # off\nreplay_record =\nreplay_play=\n",
+                           config, diagnostics);
+    EXPECT_TRUE(diagnostics.empty()) << describe(diagnostics);
     EXPECT_EQ(config.input_script, "");
     EXPECT_EQ(config.frame_dump, "");
     EXPECT_EQ(config.replay_record, "");
@@ -345,11 +377,14 @@ TEST(Configuration, BindingsRefuseAControlNamedForTwoKeysAndALaterLineReplaces) 
         "pad_Up = button 1\npad_Down = button 1, button 2\n"
         "pad_Left = axis X+\n",
         config, diagnostics);
-    ASSERT_EQ(diagnostics.size(), 2U) << describe(diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
     EXPECT_EQ(diagnostics[0].line, 2);
     EXPECT_EQ(diagnostics[0].message, "bind_Right: D is already bound to Left");
-    EXPECT_EQ(diagnostics[1].line, 8);
-    EXPECT_EQ(diagnostics[1].message, "pad_Down: button 1 is already bound to Up");
+    EXPECT_EQ(diagnostics[1].line, 5);
+    EXPECT_EQ(diagnostics[1].message,
+              "bind_Down is set again (first on line 4); this line's value is used");
+    EXPECT_EQ(diagnostics[2].line, 8);
+    EXPECT_EQ(diagnostics[2].message, "pad_Down: button 1 is already bound to Up");
     EXPECT_EQ(describeBindings(config),
               (std::vector<std::string>{"bind_Left=D", "bind_Up=Left", "bind_Down=K",
                                         "bind_Space=J", "pad_Up=button 1", "pad_Left=axis X+"}));

@@ -110,7 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown axis 'povx'"},
         BadScript{"PadAxisPastFullTravel", "1 pad 0 axis X 101\n", 1, "from -100 to 100"},
         BadScript{"PadAxisWithoutPosition", "1 pad 0 axis X\n", 1, "from -100 to 100"},
-        BadScript{"PadExtraField", "1 pad 0 remove now\n", 1, "unexpected 'now'"}),
+        BadScript{"PadExtraField", "1 pad 0 remove now\n", 1, "unexpected 'now'"},
+        // Bytes that would not show as themselves are quoted as \xNN.
+        BadScript{"InvalidByteAsKey", "1 press \xFF\n", 1, R"(unknown key '\xFF')"},
+        BadScript{"ByteOrderMarkOnALaterLine",
+                  "1 press A\n\xEF\xBB\xBF"
+                  "2 release A\n",
+                  2, R"(not '\xEF\xBB\xBF2')"},
+        BadScript{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "1 press A\n",
+                  1, R"(not '\xEF\xBB\xBF1')"}),
     [](const testing::TestParamInfo<BadScript>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -119,6 +129,12 @@ TEST(InputScript, ReadsPressReleaseAndClose) {
     // Left is key 4.
     EXPECT_EQ(parseOrFail("0 press Left\n4 release Left\n10 close\n"),
               (Lines{"0 press 4", "4 release 4", "10 close"}));
+}
+
+TEST(InputScript, SkipsAByteOrderMarkAtTheStart) {
+    EXPECT_EQ(parseOrFail("\xEF\xBB\xBF"
+                          "1 press A\n2 close\n"),
+              (Lines{"1 press " + std::to_string(df::Keyboard::A), "2 close"}));
 }
 
 TEST(InputScript, SkipsCommentsAndBlankLines) {

@@ -3,6 +3,7 @@
 
 #include "InputScript.h"
 #include "PadScript.h"
+#include "platform/Backends.h"
 #include "platform/Controls.h"
 #include "platform/JoystickApi.h"
 #include "platform/Platform.h"

@@ -425,6 +425,11 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"empty file", "", none, "bad.replay:1: not a replay: the file is empty"},
         {"bad header word", "replay 1\n", none,
          "bad.replay:1: not a replay: the first line must be 'df-replay 1', not 'replay'"},
+        {"second byte-order mark",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "df-replay 1\n",
+         none,
+         R"(bad.replay:1: not a replay: the first line must be 'df-replay 1', not '\xEF\xBB\xBFdf-replay')"},
         {"bad version", "df-replay 2\n", none,
          "bad.replay:1: replay format version 2 is not supported (this engine reads version 1)"},
         {"version not a number", "df-replay one\n", none,
@@ -607,6 +612,22 @@ TEST(ReplayFormat, InputLinesAreInputScriptLines) {
     }
     EXPECT_FALSE(replay.finished);
     EXPECT_EQ(replay.steps, 10) << "no clock line for step 9: it plays through that step";
+}
+
+TEST(ReplayFormat, AByteOrderMarkAtTheStartIsSkipped) {
+    // Whatever the text holds, the mark in front of it changes nothing, line numbers included.
+    for (const std::string& text : {HEADER + "0 press Left\n3 end\n", HEADER + "0 jump\n"}) {
+        df::Replay plain;
+        df::Replay marked;
+        df::Diagnostic plain_error;
+        df::Diagnostic marked_error;
+        const bool plain_ok = df::parseReplay(text, plain, plain_error);
+        EXPECT_EQ(df::parseReplay("\xEF\xBB\xBF" + text, marked, marked_error), plain_ok);
+        EXPECT_EQ(marked_error.line, plain_error.line);
+        EXPECT_EQ(marked_error.message, plain_error.message);
+        EXPECT_EQ(marked.inputs.size(), plain.inputs.size());
+        EXPECT_EQ(marked.steps, plain.steps);
+    }
 }
 
 }  // namespace

@@ -87,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (df::parseInputScript(text, events, error)) {
         checkAccepted(events, text);
     } else {
-        // Fields are quoted as written, so a message need not be valid UTF-8.
-        fuzzcheck::checkMessage(error, fuzzcheck::lineCount(text), /*line_zero_allowed=*/false,
-                                /*utf8=*/false);
+        fuzzcheck::checkMessage(error, fuzzcheck::lineCount(text), /*line_zero_allowed=*/false);
     }
     return 0;
 }

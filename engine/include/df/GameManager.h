@@ -13,6 +13,7 @@ namespace df {
 class EventRegistry;
 class Object;
 class ReplaySession;
+struct Platform;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
 /// collision and out events, deletion pass); draw; pace; step count + 1.
@@ -61,7 +62,14 @@ public:
 
 private:
     GameManager();
-    int startManagers();
+    /// The run's clock, wrapped by the replay if there is one, becomes the engine clock.
+    void startClock(Platform& platform);
+    /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
+    int openLog();
+    /// Seeds rand as random_seed says and keeps the seed.
+    void seedRandom();
+    /// Hands the platform's pieces to their managers and starts the world.
+    void startManagers(Platform& platform);
 
     Configuration m_config;
     std::unique_ptr<EventRegistry> m_p_interests;

@@ -1,7 +1,7 @@
 #include "InputScript.h"
 #include "TextFile.h"
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
-#include "platform/Platform.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "EngineClock.h"
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 namespace df {
 

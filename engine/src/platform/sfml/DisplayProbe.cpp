@@ -1,5 +1,7 @@
 #include "platform/sfml/DisplayProbe.h"
 
+#include "platform/sfml/XErrors.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -34,6 +36,8 @@ bool DisplayProbe::reach(std::string& error) {
         return true;  // cannot look further; SFML will try
     }
     using OpenDisplay = void* (*)(const char*);
+    // Before any connection: SFML's own is the one whose loss the handlers report.
+    installXErrorHandlers(m_x11);
     auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
     m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
     if (open_display == nullptr || m_close_display == nullptr) {

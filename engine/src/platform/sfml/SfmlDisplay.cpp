@@ -1,9 +1,9 @@
 #include "platform/sfml/SfmlDisplay.h"
 
 #include "df/LogManager.h"
-#include "platform/Platform.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
+#include "platform/sfml/XErrors.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -65,7 +65,16 @@ std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std:
     return display;
 }
 
-SfmlDisplay::~SfmlDisplay() = default;
+SfmlDisplay::~SfmlDisplay() {
+    if (xConnectionLost()) {
+        // Destroying the window or the font's textures would send requests to a server that is
+        // gone, and Xlib would end the process in the middle of the shut-down. The process ends
+        // right after it, so the memory is left as it is.
+        (void)m_p_surface.release();
+    }
+    m_p_surface.reset();
+    watchXWindow(0);
+}
 
 bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
@@ -74,7 +83,7 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         return false;
     }
     std::string why;
-    if (!loadFontFile(m_font, m_font_file, config.font_file, why)) {
+    if (!loadFontFile(m_p_surface->font, m_font_file, config.font_file, why)) {
         error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
@@ -88,12 +97,12 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     // ascent to descent: pick the size whose block is as tall as a cell, then scale the advance
     // to the cell's width.
     constexpr unsigned PROBE_SIZE = 64;
-    const sf::FloatRect probe = m_font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
+    const sf::FloatRect probe = m_p_surface->font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
     const float probe_h = probe.height > 0.0F ? probe.height : 1.2F * PROBE_SIZE;
     m_char_size = std::max(
         1U,
         static_cast<unsigned>(std::lround(m_cell_h * static_cast<float>(PROBE_SIZE) / probe_h)));
-    const sf::Glyph& block = m_font.getGlyph(FULL_BLOCK, m_char_size, false);
+    const sf::Glyph& block = m_p_surface->font.getGlyph(FULL_BLOCK, m_char_size, false);
     const float advance = block.advance > 0.0F ? block.advance : m_cell_w;
     m_line_top = block.bounds.height > 0.0F ? block.bounds.top : -0.9F * m_cell_h;
     m_scale_x = m_cell_w / advance;
@@ -110,7 +119,7 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
             (void)quadFor(ch);
         }
     }
-    m_texture_size = m_font.getTexture(m_char_size).getSize();
+    m_texture_size = m_p_surface->font.getTexture(m_char_size).getSize();
     m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
                        static_cast<std::size_t>(config.window_vertical_chars) * 6U);
     return true;
@@ -120,23 +129,24 @@ bool SfmlDisplay::openWindow(bool fullscreen) {
     // Fullscreen is a borderless window over the whole desktop rather than a video mode change,
     // so switching is quick and the other monitors and windows are left alone.
     if (fullscreen) {
-        m_window.create(sf::VideoMode::getDesktopMode(), m_title, sf::Style::None);
+        m_p_surface->window.create(sf::VideoMode::getDesktopMode(), m_title, sf::Style::None);
     } else {
-        m_window.create(
+        m_p_surface->window.create(
             sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)), m_title,
             sf::Style::Default);
     }
-    if (!m_window.isOpen()) {
+    if (!m_p_surface->window.isOpen()) {
         return false;
     }
+    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
     m_fullscreen = fullscreen;
     // SFML centres new windows with a formula that can push them off the screen.
-    m_window.setPosition({0, 0});
-    m_window.setKeyRepeatEnabled(false);
+    m_p_surface->window.setPosition({0, 0});
+    m_p_surface->window.setKeyRepeatEnabled(false);
     // The engine paces its own steps.
-    m_window.setVerticalSyncEnabled(false);
-    m_window.setFramerateLimit(0);
-    letterbox(m_window.getSize().x, m_window.getSize().y);
+    m_p_surface->window.setVerticalSyncEnabled(false);
+    m_p_surface->window.setFramerateLimit(0);
+    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
     return true;
 }
 
@@ -149,7 +159,7 @@ void SfmlDisplay::toggleFullscreen() {
         return;
     }
     LM().writeLog("DISPLAY: %s (%ux%u pixels)", m_fullscreen ? "fullscreen" : "window",
-                  m_window.getSize().x, m_window.getSize().y);
+                  m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
 }
 
 void SfmlDisplay::letterbox(unsigned width, unsigned height) {
@@ -166,11 +176,12 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
     view.setViewport(
         sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
-    m_window.setView(view);
+    m_p_surface->window.setView(view);
 }
 
 SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
-    const sf::Glyph& glyph = m_font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
+    const sf::Glyph& glyph =
+        m_p_surface->font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
     GlyphQuad quad;
     quad.valid = true;
     if (glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0) {
@@ -214,7 +225,7 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
     // SFML copies the old glyphs to the same place, so cached rectangles should stay right; they
     // are fetched again anyway when the size changes, so a repacking font cannot leave them stale
     // for more than the frame that grew it.
-    const sf::Vector2u size = m_font.getTexture(m_char_size).getSize();
+    const sf::Vector2u size = m_p_surface->font.getTexture(m_char_size).getSize();
     if (size == m_texture_size) {
         return;
     }
@@ -266,10 +277,10 @@ void SfmlDisplay::endFrame(int /*step*/) {
         m_frame_drawn = false;
         return;
     }
-    m_window.clear(sf::Color::Black);
+    m_p_surface->window.clear(sf::Color::Black);
     if (!m_vertices.empty()) {
-        sf::RenderStates states(&m_font.getTexture(m_char_size));
-        m_window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
+        sf::RenderStates states(&m_p_surface->font.getTexture(m_char_size));
+        m_p_surface->window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
     }
     m_shown = m_vertices;
     m_must_draw = false;
@@ -279,13 +290,9 @@ void SfmlDisplay::endFrame(int /*step*/) {
 
 void SfmlDisplay::present() {
     if (m_frame_drawn) {
-        m_window.display();
+        m_p_surface->window.display();
         m_frame_drawn = false;
     }
-}
-
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
-    return SfmlDisplay::open(config, error);
 }
 
 }  // namespace df

@@ -54,7 +54,7 @@ public:
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
     /// Switches between the window of the configured size and a borderless window over the
     /// whole desktop; logs the switch.
@@ -81,8 +81,13 @@ private:
     void forgetGlyphsIfTextureChanged();
 
     SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
-    sf::Font m_font;
-    sf::RenderWindow m_window;
+    /// The window and the font, whose textures live in the window's GL context. Held apart so
+    /// that they can be abandoned rather than destroyed when the X connection is lost.
+    struct Surface {
+        sf::Font font;
+        sf::RenderWindow window;
+    };
+    std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
     sf::String m_title;
     bool m_fullscreen = false;
     std::vector<sf::Vertex> m_vertices;

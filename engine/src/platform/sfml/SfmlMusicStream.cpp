@@ -1,7 +1,7 @@
 #include "SfmlInputFile.h"
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
