@@ -110,5 +110,18 @@ else
     echo "FAIL keys: $keys expected $expected"
     status=1
 fi
+# --- fullscreen = true: the first window already covers the screen ---
+e2e_config "$title" "fullscreen = true"
+e2e_start_probe
+wait_size 1280 1024
+e2e_wait_for 'PROBE audio'
+sleep 0.3
+shot="$E2E_WORK/fullscreen-at-start.png"
+import -window "$wid" "$shot"
+check "$shot" "fullscreen at start-up: red block at (10, 5)" 6 12 165 246 230 70 70
+"$E2E_CLOSE" "$wid"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the fullscreen probe exited with $PROBE_RC"
+
 [ "$status" -eq 0 ] || e2e_fail "the controls did not work as configured (pictures in $E2E_WORK)"
 echo "PASS"

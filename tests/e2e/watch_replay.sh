@@ -93,6 +93,21 @@ else
     echo "FAIL Q did not stop the watched run early"
     status=1
 fi
+# Closing the window stops it too.
+run_probe closed "display = window" "clock = real" "audio = simulated" "replay_play = run.replay"
+wid=$(e2e_window "$title")
+e2e_wait_for 'PROBE audio' 10
+sleep 0.5
+"$E2E_CLOSE" "$wid"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the closed playback exited with $PROBE_RC"
+if grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/closed.log"; then
+    echo "ok   closing the window stopped the watched run: $(grep -o 'shut down after [0-9]* steps' "$E2E_WORK/closed.log")"
+else
+    echo "FAIL closing the window did not stop the watched run"
+    status=1
+fi
+
 # The game saw only the recorded keys: the Q of step 8, never the viewer's.
 keys_q=$(grep -c 'KEY Q pressed' "$E2E_WORK/stopped.log" || true)
 [ "$keys_q" -le 1 ] || { echo "FAIL the viewer's Q reached the game"; status=1; }
