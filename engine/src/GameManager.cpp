@@ -11,6 +11,7 @@
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/DisplayBackend.h"
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
@@ -159,6 +160,10 @@ void GameManager::seedRandom() {
 }
 
 void GameManager::startManagers(Platform& platform) {
+    // A window may show frames between steps while the clock waits for the next one.
+    if (platform.display) {
+        EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
+    }
     DM().startUp(m_config, std::move(platform.display), platform.window);
     IM().startUp(std::move(platform.input));
     RM().startUp(std::move(platform.music), platform.simulated_audio);
@@ -169,6 +174,9 @@ void GameManager::startManagers(Platform& platform) {
 
 void GameManager::shutDown() {
     setGameOver(true);
+    if (LM().isStarted()) {                                      // the clock started before the log
+        EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
+    }
     stopManagers();
     if (m_p_replay) {
         m_p_replay->finish(getStepCount());

@@ -213,6 +213,9 @@ public:
         m_p_recording->endStep();
         m_p_inner->endStep(frame_us);
     }
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        return m_p_inner->setFramePresenter(p_presenter);
+    }
     [[nodiscard]] std::string summary() const override { return m_p_inner->summary(); }
 
 private:

@@ -59,7 +59,7 @@ public:
                     m_display.invalidate();
                     break;
                 case sf::Event::Resized:
-                    m_display.letterbox(event.size.width, event.size.height);
+                    m_display.windowResized(event.size.width, event.size.height);
                     break;
                 default:
                     break;
