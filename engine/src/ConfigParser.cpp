@@ -1,3 +1,4 @@
+#include "ControlsConfig.h"
 #include "TextFields.h"
 #include "df/Configuration.h"
 
@@ -123,6 +124,10 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         return setChoice(key, value, config.audio,
                          std::array<std::pair<std::string_view, C::Audio>, 2>{
                              {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}});
+    }
+    std::optional<std::string> problem;
+    if (setControlSetting(key, value, config, problem)) {
+        return problem;
     }
     return "unknown key " + quoted(key);
 }

@@ -1,12 +1,7 @@
 #include "df/DisplayManager.h"
 
 #include "Utf8.h"
-#include "df/LogManager.h"
 #include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
-#include "platform/sfml/SfmlInputFile.h"
-
-#include <SFML/Graphics/Font.hpp>
 
 namespace df {
 
@@ -19,36 +14,20 @@ DisplayManager& DisplayManager::getInstance() {
     return instance;
 }
 
-int DisplayManager::startUp(const Configuration& config) {
+int DisplayManager::startUp(const Configuration& config, std::unique_ptr<DisplayBackend> backend,
+                            sf::RenderWindow* window) {
     m_chars_h = config.window_horizontal_chars;
     m_chars_v = config.window_vertical_chars;
     m_pixels_h = config.window_horizontal_pixels;
     m_pixels_v = config.window_vertical_pixels;
-    // The font is checked in every mode, so a run that works headless also works in a window.
-    std::string error;
-    {
-        SfmlInputFile file;
-        sf::Font font;
-        if (!loadFontFile(font, file, config.font_file, error)) {
-            LM().writeLog("DISPLAY: cannot load the font '%s': %s", config.font_file.c_str(),
-                          error.c_str());
-            return -1;
-        }
-    }
-    if (config.display == Configuration::Display::HEADLESS) {
-        m_p_backend = makeHeadlessDisplay(m_chars_h, m_chars_v, config.frame_dump, error);
-    } else {
-        m_p_backend = makeSfmlDisplay(config, error);
-    }
-    if (!m_p_backend) {
-        LM().writeLog("DISPLAY: %s", error.c_str());
-        return -1;
-    }
-    setStarted(true);
-    return 0;
+    m_p_backend = std::move(backend);
+    m_p_window = window;
+    setStarted(m_p_backend != nullptr);
+    return m_p_backend ? 0 : -1;
 }
 
 void DisplayManager::shutDown() {
+    m_p_window = nullptr;
     m_p_backend.reset();
     setStarted(false);
 }
@@ -104,9 +83,7 @@ int DisplayManager::swapBuffers() {
     return 0;
 }
 
-sf::RenderWindow* DisplayManager::getWindow() const {
-    return m_p_backend ? m_p_backend->window() : nullptr;
-}
+sf::RenderWindow* DisplayManager::getWindow() const { return m_p_window; }
 
 std::string DisplayManager::getFrameText() const {
     return m_p_backend ? m_p_backend->frameText() : std::string();

@@ -1,5 +1,7 @@
 #include "df/Configuration.h"
 
+#include "PadNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,26 @@ namespace {
 
 using Config = df::Configuration;
 
+/// The bindings as configuration lines, "bind_Left=D,Numpad4" and "pad_Up=button 3,axis Y-".
+std::vector<std::string> describeBindings(const Config& c) {
+    std::vector<std::string> lines;
+    for (const df::KeyBinding& b : c.key_bindings) {
+        std::string line = "bind_" + std::string(df::Keyboard::keyName(b.key)) + "=";
+        for (std::size_t i = 0; i < b.physical.size(); ++i) {
+            line += (i == 0 ? "" : ",") + std::string(df::Keyboard::keyName(b.physical[i]));
+        }
+        lines.push_back(line);
+    }
+    for (const df::PadBinding& b : c.pad_bindings) {
+        std::string line = "pad_" + std::string(df::Keyboard::keyName(b.key)) + "=";
+        for (std::size_t i = 0; i < b.controls.size(); ++i) {
+            line += (i == 0 ? "" : ",") + df::padControlName(b.controls[i]);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 /// Every setting as "key=value" lines, so a test can compare whole configurations and a failure
 /// shows which setting differs.
 std::vector<std::string> describe(const Config& c) {
@@ -21,7 +43,7 @@ std::vector<std::string> describe(const Config& c) {
         os << key << "=" << value;
         return os.str();
     };
-    return {
+    std::vector<std::string> lines = {
         line("window_horizontal_pixels", c.window_horizontal_pixels),
         line("window_vertical_pixels", c.window_vertical_pixels),
         line("window_horizontal_chars", c.window_horizontal_chars),
@@ -39,7 +61,14 @@ std::vector<std::string> describe(const Config& c) {
         line("max_steps", c.max_steps),
         line("replay_record", c.replay_record),
         line("replay_play", c.replay_play),
+        line("fullscreen", c.fullscreen),
+        line("music_volume", c.music_volume),
+        line("pad_log", c.pad_log),
     };
+    for (std::string& b : describeBindings(c)) {
+        lines.push_back(std::move(b));
+    }
+    return lines;
 }
 
 std::string describe(const std::vector<df::Diagnostic>& diagnostics) {
@@ -129,7 +158,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "frame_time = 20\n",
                   2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
         BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
-                  R"(unknown key 'fr\xFFme_time')"}),
+                  R"(unknown key 'fr\xFFme_time')"},
+        BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
+        BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
+        BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
+        BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
+        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1, "bind_Foo: unknown key 'Foo'"},
+        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'left'"},
+        BadConfig{"BindUnknownPhysicalKey", "bind_Left = D, Blah\n", 1,
+                  "bind_Left: unknown key 'Blah'"},
+        BadConfig{"BindEmptyList", "bind_Left =\n", 1, "bind_Left needs at least one key"},
+        BadConfig{"BindEmptyItem", "bind_Left = D,,F\n", 1, "bind_Left: unknown key ''"},
+        BadConfig{"BindBarePrefix", "bind_ = D\n", 1, "bind_"},
+        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1, "pad_Foo: unknown key"},
+        BadConfig{"PadUnknownControl", "pad_Left = knob 3\n", 1, "pad_Left: unknown pad control"},
+        BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
+        BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
+        BadConfig{"PadAxisUnknown", "pad_Left = axis W+\n", 1, "'axis W+'"},
+        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -152,7 +198,14 @@ TEST(Configuration, ReadsEveryKey) {
         "frame_dump = frames.txt\n"
         "max_steps = 500\n"
         "replay_record = out.replay\n"
-        "replay_play = in.replay\n");
+        "replay_play = in.replay\n"
+        "fullscreen = true\n"
+        "music_volume = 35\n"
+        "pad_log = true\n"
+        "bind_Left = D, Numpad4\n"
+        "bind_Right = K\n"
+        "pad_Left = button 2, axis POVX-\n"
+        "pad_Return = button 9\n");
     EXPECT_EQ(describe(config), (std::vector<std::string>{
                                     "window_horizontal_pixels=800",
                                     "window_vertical_pixels=600",
@@ -171,6 +224,13 @@ TEST(Configuration, ReadsEveryKey) {
                                     "max_steps=500",
                                     "replay_record=out.replay",
                                     "replay_play=in.replay",
+                                    "fullscreen=1",
+                                    "music_volume=35",
+                                    "pad_log=1",
+                                    "bind_Left=D,Numpad4",
+                                    "bind_Right=K",
+                                    "pad_Left=button 2,axis POVX-",
+                                    "pad_Return=button 9",
                                 }));
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
@@ -277,6 +337,52 @@ TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
         const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Configuration, ClampsAMusicVolumeOutOfRangeAndSaysSo) {
+    struct Case {
+        const char* value;
+        int volume;
+        bool reported;
+    };
+    for (const Case& c : {Case{"0", 0, false}, Case{"100", 100, false}, Case{"101", 100, true},
+                          Case{"250", 100, true}, Case{"-1", 0, true}, Case{"-0", 0, false},
+                          Case{"99999999999999999999999", 35, true}}) {
+        Config config;
+        config.music_volume = 35;
+        std::vector<df::Diagnostic> diagnostics;
+        df::parseConfiguration(std::string("music_volume = ") + c.value + "\n", config,
+                               diagnostics);
+        EXPECT_EQ(config.music_volume, c.volume) << c.value;
+        EXPECT_EQ(diagnostics.size(), c.reported ? 1U : 0U)
+            << c.value << ": " << describe(diagnostics);
+    }
+}
+
+TEST(Configuration, BindingsRefuseAControlNamedForTwoKeysAndALaterLineReplaces) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(
+        "bind_Left = D, D\n"              // said twice: kept once
+        "bind_Right = F, D\n"             // D is Left's: the whole line is ignored
+        "bind_Up = Left\n"                // the arrow itself may be bound to another key
+        "bind_Down = J\nbind_Down = K\n"  // the later line replaces the earlier: J is free
+        "bind_Space = J\n"
+        "pad_Up = button 1\npad_Down = button 1, button 2\n"
+        "pad_Left = axis X+\n",
+        config, diagnostics);
+    ASSERT_EQ(diagnostics.size(), 2U) << describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, 2);
+    EXPECT_EQ(diagnostics[0].message, "bind_Right: D is already bound to Left");
+    EXPECT_EQ(diagnostics[1].line, 8);
+    EXPECT_EQ(diagnostics[1].message, "pad_Down: button 1 is already bound to Up");
+    EXPECT_EQ(describeBindings(config),
+              (std::vector<std::string>{"bind_Left=D", "bind_Up=Left", "bind_Down=K",
+                                        "bind_Space=J", "pad_Up=button 1", "pad_Left=axis X+"}));
 }
 
 }  // namespace

@@ -180,3 +180,23 @@ TEST_F(MusicTest, LabelsAreUniqueAndAMissingOneIsLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MusicTest, PlaysAtFullVolumeByDefault) { EXPECT_EQ(m_music->getVolume(), 100.0F); }
+
+class QuietMusicTest : public dftest::HeadlessEngineTest {
+protected:
+    void configure(df::Configuration& config) override { config.music_volume = 40; }
+};
+
+TEST_F(QuietMusicTest, EveryStreamHasTheConfiguredVolume) {
+    dftest::writeWav("a.wav", 800);
+    dftest::writeWav("b.wav", 800);
+    ASSERT_EQ(df::RM().loadMusic("a.wav", "a"), 0);
+    ASSERT_EQ(df::RM().loadMusic("b.wav", "b"), 0);
+    EXPECT_EQ(df::RM().getMusic("a")->getVolume(), 40.0F);
+    EXPECT_EQ(df::RM().getMusic("b")->getVolume(), 40.0F);
+}
+
+}  // namespace

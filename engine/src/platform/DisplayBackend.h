@@ -4,10 +4,6 @@
 
 #include <string>
 
-namespace sf {
-class RenderWindow;
-}
-
 namespace df {
 
 /// Where frames go: a real window or the headless text grid. Positions are in view cells; a
@@ -23,8 +19,6 @@ public:
     virtual void endFrame(int step) = 0;
     /// Shows the last complete frame.
     virtual void present() = 0;
-    /// The window, or null headless.
-    [[nodiscard]] virtual sf::RenderWindow* window() { return nullptr; }
     /// Headless: the last complete frame as text rows joined by '\n'.
     [[nodiscard]] virtual std::string frameText() const { return {}; }
 };

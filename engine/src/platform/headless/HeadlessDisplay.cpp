@@ -1,6 +1,6 @@
 #include "Utf8.h"
+#include "platform/Backends.h"
 #include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,23 +1,17 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "platform/Platform.h"
+#include "platform/sfml/DisplayProbe.h"
+#include "platform/sfml/SolidShapes.h"
+
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/String.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
-
-#if defined(__linux__)
-#include <csignal>
-#include <dlfcn.h>
-#endif
-
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -55,80 +49,6 @@ sf::Color toSfColor(Color color) {
     }
     return {235, 235, 235};
 }
-
-// SFML aborts the process when it cannot reach an X server, and it connects as soon as any
-// window object is constructed. So look before touching one: DISPLAY must be set, and the server
-// must accept a connection. libX11 is already loaded by SFML's window module; dlopen only takes
-// another reference to it, which keeps X11 off the link line.
-//
-// The look stays connected until SFML has its own connection: an X server left without clients
-// resets (Xvfb does unless started with -noreset) and drops connections that arrive meanwhile,
-// so closing it first could make SFML's connection fail, and SFML abort.
-class DisplayProbe {
-public:
-    DisplayProbe() = default;
-    ~DisplayProbe() {
-#if defined(__linux__)
-        if (m_connection != nullptr) {
-            m_close_display(m_connection);
-        }
-        if (m_x11 != nullptr) {
-            dlclose(m_x11);
-        }
-#endif
-    }
-    DisplayProbe(const DisplayProbe&) = delete;
-    DisplayProbe& operator=(const DisplayProbe&) = delete;
-
-    /// Connects to the display; false, with the reason in error, when it cannot.
-    bool reach(std::string& error) {
-#if defined(__linux__)
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            error = "no display: DISPLAY is not set";
-            return false;
-        }
-        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (m_x11 == nullptr) {
-            return true;  // cannot look further; SFML will try
-        }
-        auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
-        m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
-        if (open_display == nullptr || m_close_display == nullptr) {
-            return true;
-        }
-        // A resetting server drops a new connection, sometimes before Xlib has written its
-        // greeting, and that write would kill the process with SIGPIPE: ignore it meanwhile.
-        // The server is back within milliseconds, so try again a little later.
-        struct sigaction ignore {};
-        struct sigaction previous {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignore, &previous);
-        for (int attempt = 0; attempt < 3 && m_connection == nullptr; ++attempt) {
-            if (attempt > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            m_connection = open_display(name);
-        }
-        sigaction(SIGPIPE, &previous, nullptr);
-        if (m_connection == nullptr) {
-            error = std::string("no display: cannot connect to X display \"") + name + "\"";
-            return false;
-        }
-        return true;
-#else
-        (void)error;
-        return true;
-#endif
-    }
-
-private:
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    void* m_x11 = nullptr;
-    void* m_connection = nullptr;
-    CloseDisplay m_close_display = nullptr;
-};
 
 }  // namespace
 
@@ -212,11 +132,13 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     const auto window_w = static_cast<float>(width);
     const auto window_h = static_cast<float>(height);
     const float scale = std::min(window_w / m_width, window_h / m_height);
-    const float part_w = m_width * scale / window_w;
-    const float part_h = m_height * scale / window_h;
+    // The share of the window's width and height that the scaled picture covers.
+    const float covered_w = m_width * scale / window_w;
+    const float covered_h = m_height * scale / window_h;
     invalidate();
     sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
-    view.setViewport(sf::FloatRect((1.0F - part_w) / 2.0F, (1.0F - part_h) / 2.0F, part_w, part_h));
+    view.setViewport(
+        sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
     m_window.setView(view);
 }
 
@@ -282,99 +204,19 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
 
 void SfmlDisplay::beginFrame() { m_vertices.clear(); }
 
-bool SfmlDisplay::drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c) {
-    // Block elements and corner triangles are drawn as exact solid shapes filling their cell:
-    // stretched glyph bitmaps would show soft seams where neighbours meet. The font texture keeps
-    // an opaque white texel at (1, 1), so sampling there gives the plain colour.
-    const float l = cx - m_cell_w / 2.0F;
-    const float r = cx + m_cell_w / 2.0F;
-    const float t = cy - m_cell_h / 2.0F;
-    const float b = cy + m_cell_h / 2.0F;
-    const float mx = cx;
-    const float my = cy;
-    const sf::Vector2f white(1.0F, 1.0F);
-    auto tri = [&](sf::Vector2f p, sf::Vector2f q, sf::Vector2f w) {
-        m_vertices.emplace_back(p, c, white);
-        m_vertices.emplace_back(q, c, white);
-        m_vertices.emplace_back(w, c, white);
-    };
-    auto rect = [&](float x0, float y0, float x1, float y1) {
-        tri({x0, y0}, {x1, y0}, {x0, y1});
-        tri({x0, y1}, {x1, y0}, {x1, y1});
-    };
-    // Light box-drawing lines run through the cell's centre and meet their neighbours exactly.
-    const float hw = std::max(1.0F, std::round(m_cell_h / 16.0F)) / 2.0F;  // half a horizontal
-    const float vw = std::max(1.0F, std::round(m_cell_w / 8.0F)) / 2.0F;   // half a vertical
-    auto horizontal = [&](float x0, float x1) { rect(x0, my - hw, x1, my + hw); };
-    auto vertical = [&](float y0, float y1) { rect(mx - vw, y0, mx + vw, y1); };
-    switch (ch) {
-        case U'\u2500':
-            horizontal(l, r);
-            return true;  // ─
-        case U'\u2502':
-            vertical(t, b);
-            return true;  // │
-        case U'\u250C':
-            horizontal(mx - vw, r);
-            vertical(my - hw, b);
-            return true;  // ┌
-        case U'\u2510':
-            horizontal(l, mx + vw);
-            vertical(my - hw, b);
-            return true;  // ┐
-        case U'\u2514':
-            horizontal(mx - vw, r);
-            vertical(t, my + hw);
-            return true;  // └
-        case U'\u2518':
-            horizontal(l, mx + vw);
-            vertical(t, my + hw);
-            return true;  // ┘
-        case U'\u2588':
-            rect(l, t, r, b);
-            return true;  // █ full block
-        case U'\u2580':
-            rect(l, t, r, my);
-            return true;  // ▀ upper half
-        case U'\u2584':
-            rect(l, my, r, b);
-            return true;  // ▄ lower half
-        case U'\u258C':
-            rect(l, t, mx, b);
-            return true;  // ▌ left half
-        case U'\u2590':
-            rect(mx, t, r, b);
-            return true;  // ▐ right half
-        case U'\u25E2':
-            tri({r, t}, {r, b}, {l, b});
-            return true;  // ◢
-        case U'\u25E3':
-            tri({l, t}, {r, b}, {l, b});
-            return true;  // ◣
-        case U'\u25E4':
-            tri({l, t}, {r, t}, {l, b});
-            return true;  // ◤
-        case U'\u25E5':
-            tri({l, t}, {r, t}, {r, b});
-            return true;  // ◥
-        default:
-            return false;
-    }
-}
-
 void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
-    if (drawSolidShape((x + 0.5F) * m_cell_w, (y + 0.5F) * m_cell_h, ch, toSfColor(color))) {
+    // The character drawn at (x, y) is centred where the headless grid's cell (x, y) has its
+    // centre, so whole positions land mid-cell and fractions move it smoothly between cells.
+    const float cx = (x + 0.5F) * m_cell_w;
+    const float cy = (y + 0.5F) * m_cell_h;
+    const sf::Color c = toSfColor(color);
+    if (appendSolidShape(m_vertices, {cx, cy, m_cell_w, m_cell_h}, ch, c)) {
         return;
     }
     const GlyphQuad& quad = quadFor(ch);
     if (quad.right <= quad.left) {
         return;
     }
-    // The character drawn at (x, y) is centred where the headless grid's cell (x, y) has its
-    // centre, so whole positions land mid-cell and fractions move it smoothly between cells.
-    const float cx = (x + 0.5F) * m_cell_w;
-    const float cy = (y + 0.5F) * m_cell_h;
-    const sf::Color c = toSfColor(color);
     const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
     const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
     const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
@@ -413,10 +255,6 @@ void SfmlDisplay::present() {
         m_window.display();
         m_frame_drawn = false;
     }
-}
-
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
-    return SfmlDisplay::open(config, error);
 }
 
 }  // namespace df

@@ -54,24 +54,14 @@ public:
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_window; }
 
     /// Fits the configured pixel area into a window of width × height pixels, keeping its aspect,
     /// centred between black bars.
     void letterbox(unsigned width, unsigned height);
 
-    /// The character size in pixels, chosen so a glyph's advance fits a cell's width and the size
-    /// does not exceed a cell's height.
-    [[nodiscard]] unsigned characterSize() const { return m_char_size; }
-    /// Number of glyph quads in the frame being built.
-    [[nodiscard]] std::size_t quadCount() const { return m_vertices.size() / 6; }
-
 private:
     /// A glyph's quad relative to its cell centre, and its rectangle in the font texture (pixels).
-    /// Appends the shape of a block or triangle character centred on (cx, cy) in pixels; false
-    /// for any other character.
-    bool drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c);
-
     struct GlyphQuad {
         float left = 0, top = 0, right = 0, bottom = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;

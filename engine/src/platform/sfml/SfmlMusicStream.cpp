@@ -1,7 +1,7 @@
 #include "SfmlInputFile.h"
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
@@ -61,6 +61,8 @@ public:
         m_last_position = 0;
     }
     void setLoop(bool loop) override { m_music.setLoop(loop); }
+    void setVolume(float percent) override { m_music.setVolume(percent); }
+    [[nodiscard]] float volume() const override { return m_music.getVolume(); }
     [[nodiscard]] sf::SoundSource::Status status() const override { return m_music.getStatus(); }
     [[nodiscard]] int64_t duration() const override { return m_duration; }
 
