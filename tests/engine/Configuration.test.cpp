@@ -157,8 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "# settings\n\xEF\xBB\xBF"
                   "frame_time = 20\n",
                   2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
-        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
-                  R"(unknown key 'fr\xFFme_time')"},
+        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1, R"(unknown key 'fr\xFFme_time')"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
@@ -375,11 +374,14 @@ TEST(Configuration, BindingsRefuseAControlNamedForTwoKeysAndALaterLineReplaces) 
         "pad_Up = button 1\npad_Down = button 1, button 2\n"
         "pad_Left = axis X+\n",
         config, diagnostics);
-    ASSERT_EQ(diagnostics.size(), 2U) << describe(diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
     EXPECT_EQ(diagnostics[0].line, 2);
     EXPECT_EQ(diagnostics[0].message, "bind_Right: D is already bound to Left");
-    EXPECT_EQ(diagnostics[1].line, 8);
-    EXPECT_EQ(diagnostics[1].message, "pad_Down: button 1 is already bound to Up");
+    EXPECT_EQ(diagnostics[1].line, 5);
+    EXPECT_EQ(diagnostics[1].message,
+              "bind_Down is set again (first on line 4); this line's value is used");
+    EXPECT_EQ(diagnostics[2].line, 8);
+    EXPECT_EQ(diagnostics[2].message, "pad_Down: button 1 is already bound to Up");
     EXPECT_EQ(describeBindings(config),
               (std::vector<std::string>{"bind_Left=D", "bind_Up=Left", "bind_Down=K",
                                         "bind_Space=J", "pad_Up=button 1", "pad_Left=axis X+"}));
