@@ -64,6 +64,7 @@ std::vector<std::string> describe(const Config& c) {
         line("fullscreen", c.fullscreen),
         line("music_volume", c.music_volume),
         line("pad_log", c.pad_log),
+        line("render_rate", c.render_rate),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -148,16 +149,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
         BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
         BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"},
-        // A byte-order mark is skipped only at the very start; elsewhere its bytes are shown.
-        BadConfig{"SecondByteOrderMark",
-                  "\xEF\xBB\xBF\xEF\xBB\xBF"
-                  "frame_time = 20\n",
-                  1, R"(unknown key '\xEF\xBB\xBFframe_time')"},
-        BadConfig{"ByteOrderMarkOnALaterLine",
-                  "# settings\n\xEF\xBB\xBF"
-                  "frame_time = 20\n",
-                  2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
-        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1, R"(unknown key 'fr\xFFme_time')"},
+        BadConfig{"RenderRateNegative", "render_rate = -1\n", 1, "render_rate"},
+        BadConfig{"RenderRateTooHigh", "render_rate = 1001\n", 1, "render_rate"},
+        BadConfig{"RenderRateFraction", "render_rate = 59.94\n", 1, "render_rate"},
+        BadConfig{"RenderRateWord", "render_rate = display\n", 1, "render_rate"},
+        BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
+        BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
@@ -174,7 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
         BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
         BadConfig{"PadAxisUnknown", "pad_Left = axis W+\n", 1, "'axis W+'"},
-        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"}),
+        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"},
+        // A byte-order mark is skipped only at the very start; elsewhere its bytes are shown.
+        BadConfig{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  1, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"ByteOrderMarkOnALaterLine",
+                  "# settings\n\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
+                  R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -198,6 +206,7 @@ TEST(Configuration, ReadsEveryKey) {
         "max_steps = 500\n"
         "replay_record = out.replay\n"
         "replay_play = in.replay\n"
+        "render_rate = 120\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
@@ -226,6 +235,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "fullscreen=1",
                                     "music_volume=35",
                                     "pad_log=1",
+                                    "render_rate=120",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",
@@ -331,6 +341,10 @@ TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
         {"window_vertical_chars = 1", "window_vertical_chars=1"},
         {"max_steps = 0", "max_steps=0"},
         {"max_steps = 2147483647", "max_steps=2147483647"},
+        {"render_rate = 0", "render_rate=0"},
+        {"render_rate = 1", "render_rate=1"},
+        {"render_rate = 1000", "render_rate=1000"},
+        {"render_rate = step", "render_rate=-1"},
     };
     for (const auto& [text, expected] : cases) {
         const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));

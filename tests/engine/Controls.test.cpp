@@ -45,10 +45,14 @@ struct EngineRun {
 EngineRun runEngine(const std::string& extra, const std::string& script, int steps,
                     const std::string& log = "test.log") {
     dftest::writeFile("script.txt", script);
-    dftest::writeFile(
-        "df-config.txt",
-        dftest::headlessConfigText("log_file = " + log + "\ninput_script = script.txt\n" +
-                                   "max_steps = " + std::to_string(steps - 1) + "\n" + extra));
+    // The headless settings name test.log; another log replaces that line, and a comment keeps
+    // the line numbers the cases expect.
+    std::string text = dftest::headlessConfigText("# the run\ninput_script = script.txt\n" +
+                                                  std::string("max_steps = ") +
+                                                  std::to_string(steps - 1) + "\n" + extra);
+    const std::string default_log = "log_file = test.log\n";
+    text.replace(text.find(default_log), default_log.size(), "log_file = " + log + "\n");
+    dftest::writeFile("df-config.txt", text);
     EngineRun run;
     if (df::GM().startUp() != 0) {
         run.messages = dftest::logMessages(log);

@@ -25,9 +25,6 @@ std::vector<std::string> describe(const std::vector<df::ScriptedEvent>& events) 
             case df::ScriptedEvent::Kind::CLOSE:
                 line += " close";
                 break;
-            case df::ScriptedEvent::Kind::FOCUS_LOST:  // replays only; shows if a script made one
-                line += " focus-lost";
-                break;
             case df::ScriptedEvent::Kind::PAD:
                 line += " " + df::padLineText(e.pad);
                 break;
@@ -100,16 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "step goes backwards (12 after 15)"},
         BadScript{"StepGoesBackwardsAfterClose", "9 close\n8 press A\n", 2,
                   "step goes backwards (8 after 9)"},
-        // Bytes that would not show as themselves are quoted as \xNN.
-        BadScript{"InvalidByteAsKey", "1 press \xFF\n", 1, R"(unknown key '\xFF')"},
-        BadScript{"ByteOrderMarkOnALaterLine",
-                  "1 press A\n\xEF\xBB\xBF"
-                  "2 release A\n",
-                  2, R"(not '\xEF\xBB\xBF2')"},
-        BadScript{"SecondByteOrderMark",
-                  "\xEF\xBB\xBF\xEF\xBB\xBF"
-                  "1 press A\n",
-                  1, R"(not '\xEF\xBB\xBF1')"},
         BadScript{"PadNumberTooHigh", "1 pad 8 press button 0\n", 1, "pad number must be"},
         BadScript{"PadWithoutNumber", "1 pad\n", 1, "pad number must be"},
         BadScript{"PadUnknownAction", "1 pad 0 tap button 1\n", 1, "unknown pad action 'tap'"},
@@ -120,7 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown axis 'povx'"},
         BadScript{"PadAxisPastFullTravel", "1 pad 0 axis X 101\n", 1, "from -100 to 100"},
         BadScript{"PadAxisWithoutPosition", "1 pad 0 axis X\n", 1, "from -100 to 100"},
-        BadScript{"PadExtraField", "1 pad 0 remove now\n", 1, "unexpected 'now'"}),
+        BadScript{"PadExtraField", "1 pad 0 remove now\n", 1, "unexpected 'now'"},
+        // Bytes that would not show as themselves are quoted as \xNN.
+        BadScript{"InvalidByteAsKey", "1 press \xFF\n", 1, R"(unknown key '\xFF')"},
+        BadScript{"ByteOrderMarkOnALaterLine",
+                  "1 press A\n\xEF\xBB\xBF"
+                  "2 release A\n",
+                  2, R"(not '\xEF\xBB\xBF2')"},
+        BadScript{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "1 press A\n",
+                  1, R"(not '\xEF\xBB\xBF1')"}),
     [](const testing::TestParamInfo<BadScript>& param_info) {
         return std::string(param_info.param.name);
     });

@@ -1,4 +1,3 @@
-#include "ReplayFile.h"
 #include "TestSupport.h"
 #include "df/Clock.h"
 #include "df/EventKeyboard.h"
@@ -10,6 +9,7 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

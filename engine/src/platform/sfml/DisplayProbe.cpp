@@ -1,5 +1,7 @@
 #include "platform/sfml/DisplayProbe.h"
 
+#include "platform/sfml/XErrors.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -34,6 +36,8 @@ bool DisplayProbe::reach(std::string& error) {
         return true;  // cannot look further; SFML will try
     }
     using OpenDisplay = void* (*)(const char*);
+    // Before any connection: SFML's own is the one whose loss the handlers report.
+    installXErrorHandlers(m_x11);
     auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
     m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
     if (open_display == nullptr || m_close_display == nullptr) {
@@ -61,6 +65,41 @@ bool DisplayProbe::reach(std::string& error) {
 #else
     (void)error;
     return true;
+#endif
+}
+
+int DisplayProbe::refreshRate() const {
+#if defined(__linux__)
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    // libXrandr is loaded with SFML's window module too. Its screen-configuration calls take and
+    // give opaque pointers only, so no X header is needed.
+    void* xrandr = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (xrandr == nullptr) {
+        return 0;
+    }
+    using RootWindow = unsigned long (*)(void*);
+    using GetScreenInfo = void* (*)(void*, unsigned long);
+    using CurrentRate = short (*)(void*);
+    using FreeInfo = void (*)(void*);
+    auto* root_window = reinterpret_cast<RootWindow>(dlsym(m_x11, "XDefaultRootWindow"));
+    auto* get_info = reinterpret_cast<GetScreenInfo>(dlsym(xrandr, "XRRGetScreenInfo"));
+    auto* current_rate = reinterpret_cast<CurrentRate>(dlsym(xrandr, "XRRConfigCurrentRate"));
+    auto* free_info = reinterpret_cast<FreeInfo>(dlsym(xrandr, "XRRFreeScreenConfigInfo"));
+    int rate = 0;
+    if (root_window != nullptr && get_info != nullptr && current_rate != nullptr &&
+        free_info != nullptr) {
+        void* info = get_info(m_connection, root_window(m_connection));
+        if (info != nullptr) {
+            rate = current_rate(info);
+            free_info(info);
+        }
+    }
+    dlclose(xrandr);
+    return rate > 0 ? rate : 0;
+#else
+    return 0;
 #endif
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 #include "platform/sfml/SfmlDisplay.h"
 #include "platform/sfml/SfmlKeys.h"
+#include "platform/sfml/XErrors.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -22,6 +23,9 @@ public:
         if (m_focus_loss_pending) {
             batch.focus_lost = true;
             m_focus_loss_pending = false;
+        }
+        if (takeXWindowDestroyed()) {
+            batch.close_requested = true;  // another client destroyed the window
         }
         sf::Event event{};
         while (p_window->pollEvent(event)) {
@@ -55,7 +59,7 @@ public:
                     m_display.invalidate();
                     break;
                 case sf::Event::Resized:
-                    m_display.letterbox(event.size.width, event.size.height);
+                    m_display.windowResized(event.size.width, event.size.height);
                     break;
                 default:
                     break;

@@ -1,12 +1,11 @@
-#include "ReplayPlayer.h"
+#include "replay/ReplayPlayer.h"
 
-#include "EngineClock.h"
 #include "df/LogManager.h"
-#include "platform/Backends.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
+#include "replay/ReplayMusicStream.h"
 
 #include <utility>
 
@@ -29,7 +28,7 @@ public:
         if (!m_started) {
             return m_replay.start;
         }
-        if (!m_finished && m_muted == 0 && m_p_values != nullptr && m_index < m_p_values->size()) {
+        if (!m_finished && m_p_values != nullptr && m_index < m_p_values->size()) {
             m_current = (*m_p_values)[m_index++];
         }
         return m_current;
@@ -58,10 +57,8 @@ public:
 
     [[nodiscard]] const Replay& replay() const { return m_replay; }
     [[nodiscard]] int newMusicId() { return m_next_music_id++; }
-
-    /// Readings made while muted belong to a music stream's own workings, not to the game.
-    void mute() { ++m_muted; }
-    void unmute() { --m_muted; }
+    /// The latest reading, taking none: what the simulated music streams follow.
+    [[nodiscard]] int64_t latest() const { return m_current; }
 
 private:
     void enterStep(int step, int64_t predicted) {
@@ -83,22 +80,7 @@ private:
     int64_t m_current;                                 // the latest reading
     const std::vector<int64_t>* m_p_values = nullptr;  // this step's readings, or null
     std::size_t m_index = 0;
-    int m_muted = 0;
     int m_next_music_id = 0;
-};
-
-/// Mutes a playback for the length of a scope.
-class Muted {
-public:
-    explicit Muted(Playback& p) : m_p(p) { m_p.mute(); }
-    ~Muted() { m_p.unmute(); }
-    Muted(const Muted&) = delete;
-    Muted& operator=(const Muted&) = delete;
-    Muted(Muted&&) = delete;
-    Muted& operator=(Muted&&) = delete;
-
-private:
-    Playback& m_p;
 };
 
 /// The recorded clock: no sleeping, every reading as recorded.
@@ -114,26 +96,55 @@ private:
     std::shared_ptr<Playback> m_p_playback;
 };
 
+/// The clock the simulated music streams follow while playing: the latest recorded reading, so
+/// that their own workings take no reading from the game's.
+class PlaybackMusicClock final : public TimeSource {
+public:
+    explicit PlaybackMusicClock(std::shared_ptr<Playback> playback)
+        : m_p_playback(std::move(playback)) {}
+
+    int64_t now() override { return m_p_playback->latest(); }
+    void endStep(int64_t /*frame_us*/) override {}
+
+private:
+    std::shared_ptr<Playback> m_p_playback;
+};
+
+/// The recorded input, each line delivered in its step.
+class PlaybackInput final : public InputSource {
+public:
+    explicit PlaybackInput(std::shared_ptr<Playback> playback)
+        : m_p_playback(std::move(playback)) {}
+
+    void poll(int step, InputBatch& batch) override {
+        const std::vector<ReplayInput>& inputs = m_p_playback->replay().inputs;
+        while (m_next < inputs.size() && inputs[m_next].step <= step) {
+            addReplayInput(inputs[m_next++], batch);
+        }
+    }
+
+private:
+    std::shared_ptr<Playback> m_p_playback;
+    std::size_t m_next = 0;
+};
+
 /// A simulated stream that reports the recorded statuses, offsets and length. Its status follows
 /// its commands, except where the recording says the stream reported otherwise: that is where
 /// the recorded device stream ended a song, on the device's own time.
-class PlaybackMusic final : public MusicStream {
+class PlaybackMusic final : public ReplayMusicStream {
 public:
-    PlaybackMusic(std::unique_ptr<MusicStream> inner, std::shared_ptr<Playback> playback)
-        : m_p_inner(std::move(inner)), m_p_playback(std::move(playback)) {
-        const int id = m_p_playback->newMusicId();
-        const std::vector<ReplayMusic>& musics = m_p_playback->replay().musics;
+    PlaybackMusic(std::unique_ptr<MusicStream> inner, const std::shared_ptr<Playback>& playback)
+        : ReplayMusicStream(std::move(inner)) {
+        const int id = playback->newMusicId();
+        const std::vector<ReplayMusic>& musics = playback->replay().musics;
         if (static_cast<std::size_t>(id) < musics.size()) {
             m_p_recorded = &musics[static_cast<std::size_t>(id)];
         }
     }
 
     bool open(const std::string& path, std::string& error) override {
-        {
-            const Muted muted(*m_p_playback);
-            if (!m_p_inner->open(path, error)) {
-                return false;
-            }
+        if (!ReplayMusicStream::open(path, error)) {
+            return false;
         }
         if (m_p_recorded != nullptr && !m_p_recorded->opened) {
             error = "the recorded run could not open it";
@@ -142,90 +153,60 @@ public:
         return true;
     }
 
-    void play() override {
-        const Muted muted(*m_p_playback);
-        m_p_inner->play();
-        m_model.play();
-    }
-    void pause() override {
-        const Muted muted(*m_p_playback);
-        m_p_inner->pause();
-        m_model.pause();
-    }
-    void stop() override {
-        const Muted muted(*m_p_playback);
-        m_p_inner->stop();
-        m_model.stop();
-    }
-    void setLoop(bool loop) override {
-        const Muted muted(*m_p_playback);
-        m_p_inner->setLoop(loop);
-    }
-    void setVolume(float percent) override {
-        const Muted muted(*m_p_playback);
-        m_p_inner->setVolume(percent);
-    }
-    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
-
-    [[nodiscard]] sf::SoundSource::Status status() const override {
-        const int step = EngineClock::get().step();
-        const int query = m_queries.next(step);
+    [[nodiscard]] StreamStatus status() const override {
+        const Query query = nextStatusQuery();
         if (m_p_recorded != nullptr) {
             const std::vector<ReplayStatusChange>& changes = m_p_recorded->changes;
-            while (m_next_change < changes.size() && (changes[m_next_change].step < step ||
-                                                      (changes[m_next_change].step == step &&
-                                                       changes[m_next_change].query <= query))) {
-                m_model.status = changes[m_next_change++].status;
+            while (m_next_change < changes.size() &&
+                   (changes[m_next_change].step < query.step ||
+                    (changes[m_next_change].step == query.step &&
+                     changes[m_next_change].query <= query.index))) {
+                model().status = changes[m_next_change++].status;
             }
         }
-        return m_model.status;
+        return model().status;
     }
 
     [[nodiscard]] int64_t duration() const override {
         if (m_p_recorded != nullptr && m_p_recorded->opened) {
             return m_p_recorded->length;
         }
-        const Muted muted(*m_p_playback);
-        return m_p_inner->duration();
+        return inner().duration();
     }
 
     [[nodiscard]] int64_t position() const override {
-        const int step = EngineClock::get().step();
-        const auto index = static_cast<std::size_t>(m_offset_queries.next(step));
+        const Query query = nextOffsetQuery();
         if (m_p_recorded != nullptr) {
-            const auto it = m_p_recorded->offsets.find(step);
+            const auto it = m_p_recorded->offsets.find(query.step);
+            const auto index = static_cast<std::size_t>(query.index);
             if (it != m_p_recorded->offsets.end() && index < it->second.size()) {
                 return it->second[index];
             }
         }
-        const Muted muted(*m_p_playback);
-        return m_p_inner->position();
+        return inner().position();
     }
 
 private:
-    std::unique_ptr<MusicStream> m_p_inner;
-    std::shared_ptr<Playback> m_p_playback;
     const ReplayMusic* m_p_recorded = nullptr;  // null: the recording has no such stream
-    mutable ReplayStatusModel m_model;
-    mutable ReplayQueryCounter m_queries;
-    mutable ReplayQueryCounter m_offset_queries;
     mutable std::size_t m_next_change = 0;
 };
 
 class ReplayPlayer final : public ReplaySession {
 public:
-    explicit ReplayPlayer(std::shared_ptr<Playback> playback) : m_p_playback(std::move(playback)) {}
+    explicit ReplayPlayer(std::shared_ptr<Playback> playback)
+        : m_p_playback(std::move(playback)),
+          m_p_music_clock(std::make_unique<PlaybackMusicClock>(m_p_playback)) {}
 
     void wrapTime(Platform& platform) override {
         platform.time = std::make_unique<PlaybackClock>(m_p_playback);
+        platform.music_clock = m_p_music_clock.get();
     }
     void wrapDevices(Platform& platform) override {
-        platform.input = makeEventInput(m_p_playback->replay().inputs);
+        platform.input = std::make_unique<PlaybackInput>(m_p_playback);
         platform.music = [make = std::move(platform.music), playback = m_p_playback] {
             return std::make_unique<PlaybackMusic>(make(), playback);
         };
     }
-    void onInput(int /*step*/, const InputBatch& /*batch*/) override {}
     void startUpDone(int64_t /*seed*/) override { m_p_playback->startUpDone(); }
     [[nodiscard]] bool endsAfter(int step) const override {
         return step + 1 >= m_p_playback->replay().steps;
@@ -234,6 +215,7 @@ public:
 
 private:
     std::shared_ptr<Playback> m_p_playback;
+    std::unique_ptr<TimeSource> m_p_music_clock;  ///< outlives the streams: the run ends first
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
-#include "Replay.h"
+#include "replay/ReplayOpener.h"
 
-#include "ReplayFile.h"
-#include "ReplayPlayer.h"
-#include "ReplayRecorder.h"
 #include "TextFile.h"
+#include "df/Configuration.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 #include <utility>
 #include <vector>
