@@ -48,13 +48,23 @@ public:
             LM().writeMessage(note);
         }
         LM().writeLog("REPLAY: playing %s: %d steps%s, seed %lld", m_path.c_str(), m_replay.steps,
-                      m_replay.finished ? "" : " (the recording stopped without shutting down)",
+                      m_replay.finished ? "" : stoppedEarly().c_str(),
                       static_cast<long long>(m_replay.seed));
         m_started = true;
         enterStep(0, m_replay.start);
     }
 
     void finish() { m_finished = true; }
+
+    /// Where a recording without its end line stops, for the start-up line.
+    [[nodiscard]] std::string stoppedEarly() const {
+        const int last = m_replay.steps - 2;  // the step of the last clock line
+        if (m_replay.last_clock_line == 0) {
+            return " (the recording stopped without shutting down, before its first clock line)";
+        }
+        return " (the recording stopped without shutting down, after the clock line of step " +
+               std::to_string(last) + " on line " + std::to_string(m_replay.last_clock_line) + ")";
+    }
 
     [[nodiscard]] const Replay& replay() const { return m_replay; }
     [[nodiscard]] int newMusicId() { return m_next_music_id++; }
