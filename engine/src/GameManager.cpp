@@ -1,5 +1,6 @@
 #include "df/GameManager.h"
 
+#include "ConfigParser.h"
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "RunOutcome.h"
@@ -71,8 +72,7 @@ int GameManager::startUp() {
             std::vector<Diagnostic> problems;
             parseConfiguration(text, config, problems);
             for (const Diagnostic& d : problems) {
-                m_pending_notes.push_back("CONFIG: " + path + ":" + std::to_string(d.line) + ": " +
-                                          d.message);
+                m_pending_notes.push_back("CONFIG: " + located(path, d));
             }
         }
     }
@@ -90,7 +90,7 @@ int GameManager::startUp(const Configuration& config) {
     installStopSignals();
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
-    m_p_replay = openReplay(m_config, replay_error);
+    m_p_replay = openReplay(m_config, m_pending_notes, replay_error);
     Platform platform;
     startClock(platform);
     if (openLog() != 0) {

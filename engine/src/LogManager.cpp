@@ -22,11 +22,15 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    m_p_file = std::fopen(path.c_str(), "w");
-    if (m_p_file == nullptr) {
-        std::fprintf(stderr, "arrowbeat: cannot open log file '%s': %s\n", path.c_str(),
+    std::FILE* p_file = std::fopen(path.c_str(), "w");
+    if (p_file == nullptr) {
+        std::fprintf(stderr, "df: cannot open log file '%s': %s\n", path.c_str(),
                      std::strerror(errno));
         return -1;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_p_file = p_file;
     }
     m_path = path;
     setStarted(true);
@@ -51,8 +55,14 @@ void LogManager::setFlush(bool flush) {
     }
 }
 
+bool LogManager::getFlush() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_do_flush;
+}
+
 int LogManager::writeLog(const char* fmt, ...) {
-    if (m_p_file == nullptr || fmt == nullptr) {
+    // Whether the log is open is for writeMessage to tell, under the lock that shutDown holds.
+    if (fmt == nullptr) {
         return -1;
     }
     // Most lines fit the small buffer; a longer one is formatted again into one of its size.

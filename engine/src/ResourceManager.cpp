@@ -53,12 +53,7 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     Diagnostic problem;
     std::unique_ptr<Sprite> sprite = parseSprite(text, problem);
     if (!sprite) {
-        if (problem.line > 0) {
-            LM().writeLog("SPRITE: %s:%d: %s", filename.c_str(), problem.line,
-                          problem.message.c_str());
-        } else {
-            LM().writeLog("SPRITE: %s: %s", filename.c_str(), problem.message.c_str());
-        }
+        LM().writeLog("SPRITE: %s", located(filename, problem).c_str());
         return -1;
     }
     sprite->setLabel(label);

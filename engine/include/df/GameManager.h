@@ -71,11 +71,12 @@ private:
     std::unique_ptr<EventRegistry> m_p_interests;
     std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_seed = -1;
-    std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
+    /// What start-up found before the log opened (configuration problems, replay notes), logged
+    /// as soon as it opens.
+    std::vector<std::string> m_pending_notes;
     bool m_game_over = false;
 };
 
-/// The game manager.
 inline GameManager& GM() { return GameManager::getInstance(); }
 
 }  // namespace df

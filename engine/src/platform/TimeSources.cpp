@@ -28,7 +28,8 @@ void sleepUntilMicros(int64_t deadline) {
     }
 }
 
-/// Paces steps to absolute deadlines anchor + k × frame, so sleeping errors never add up. A step
+/// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
+/// sleeping errors never add up. A step
 /// that overruns its deadline lets the next start at once and becomes the new anchor.
 class RealTimeSource final : public TimeSource {
 public:
@@ -44,13 +45,13 @@ public:
 
     void endStep(int64_t frame_us) override {
         beginStep();
-        ++m_k;
-        const int64_t deadline = m_anchor + m_k * frame_us;
+        ++m_steps_since_anchor;
+        const int64_t deadline = m_anchor + m_steps_since_anchor * frame_us;
         const int64_t t = monotonicMicros();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
             m_anchor = t;
-            m_k = 0;
+            m_steps_since_anchor = 0;
         } else {
             sleepUntilMicros(deadline);
         }
@@ -94,7 +95,7 @@ private:
 
     bool m_anchored = false;
     int64_t m_anchor = 0;
-    int64_t m_k = 0;
+    int64_t m_steps_since_anchor = 0;
     int64_t m_last_start = 0;
     int64_t m_worst_overrun = 0;
     uint64_t m_steps = 0;

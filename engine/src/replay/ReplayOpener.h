@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace df {
 
@@ -12,7 +13,10 @@ struct Configuration;
 /// Starts recording (replay_record) or playing (replay_play) for a run with these settings, or
 /// returns null when neither is set. Playing changes config: headless display, simulated audio,
 /// the recorded seed, no input script. On failure returns null with error set, naming the file and
-/// the line where one applies ("replay.txt:3: ...").
-[[nodiscard]] std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& error);
+/// the line where one applies ("replay.txt:3: ..."). What the run should know of the change is
+/// added to notes, for the log once it is open.
+[[nodiscard]] std::unique_ptr<ReplaySession> openReplay(Configuration& config,
+                                                        std::vector<std::string>& notes,
+                                                        std::string& error);
 
 }  // namespace df
