@@ -58,10 +58,15 @@ GameManager& GameManager::getInstance() {
 }
 
 int GameManager::startUp() {
-    const char* env = std::getenv("DF_CONFIG");
-    const std::string path = env != nullptr && *env != '\0' ? env : "df-config.txt";
     Configuration config;
     m_pending_notes.clear();
+    readConfigFile(config);
+    return startUp(config);
+}
+
+void GameManager::readConfigFile(Configuration& config) {
+    const char* env = std::getenv("DF_CONFIG");
+    const std::string path = env != nullptr && *env != '\0' ? env : "df-config.txt";
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         std::string text;
@@ -76,7 +81,6 @@ int GameManager::startUp() {
             }
         }
     }
-    return startUp(config);
 }
 
 int GameManager::startUp(const Configuration& config) {
@@ -105,13 +109,8 @@ int GameManager::startUp(const Configuration& config) {
                   modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
                   m_config.window_horizontal_chars, m_config.window_vertical_chars,
                   m_config.frame_time);
-    if (!makeDevices(m_config, platform)) {
+    if (!makeRunDevices(platform)) {
         return -1;
-    }
-    // Pushed keys join the input before a replay records or replaces it.
-    platform.input = IM().addPushedInput(std::move(platform.input));
-    if (m_p_replay) {
-        m_p_replay->wrapDevices(platform);
     }
     startManagers(platform);
     if (m_p_replay) {
@@ -127,6 +126,18 @@ void GameManager::startClock(Platform& platform) {
         m_p_replay->wrapTime(platform);
     }
     EngineClock::get().start(std::move(platform.time));
+}
+
+bool GameManager::makeRunDevices(Platform& platform) {
+    if (!makeDevices(m_config, platform)) {
+        return false;
+    }
+    // Pushed keys join the input before a replay records or replaces it.
+    platform.input = IM().addPushedInput(std::move(platform.input));
+    if (m_p_replay) {
+        m_p_replay->wrapDevices(platform);
+    }
+    return true;
 }
 
 int GameManager::openLog() {

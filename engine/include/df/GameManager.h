@@ -58,10 +58,15 @@ public:
 
 private:
     GameManager();
+    /// Reads DF_CONFIG, else "df-config.txt", over config; problems become notes for the log.
+    void readConfigFile(Configuration& config);
     /// The run's clock, wrapped by the replay if there is one, becomes the engine clock.
     void startClock(Platform& platform);
     /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
     int openLog();
+    /// The platform's display, input and music, with the pushed keys and the replay's wrappers.
+    /// Returns false (with a log line) when the run cannot start.
+    bool makeRunDevices(Platform& platform);
     /// Seeds rand as random_seed says and keeps the seed.
     void seedRandom();
     /// Hands the platform's pieces to their managers and starts the world.
