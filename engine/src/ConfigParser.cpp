@@ -112,6 +112,20 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         config.random_seed = *seed;
         return std::nullopt;
     }
+    if (key == "render_rate") {
+        if (value == "step") {
+            config.render_rate = C::RENDER_RATE_STEP;
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> rate = parseDecimal(value, false);
+        if (!rate || *rate > C::MAX_RENDER_RATE) {
+            return "render_rate must be 'step' or a whole number of frames a second from 0 (the "
+                   "display's rate) to " +
+                   std::to_string(C::MAX_RENDER_RATE) + ", not " + quoted(value);
+        }
+        config.render_rate = static_cast<int>(*rate);
+        return std::nullopt;
+    }
     if (key == "display") {
         return setChoice(key, value, config.display,
                          std::array<std::pair<std::string_view, C::Display>, 2>{

@@ -63,6 +63,12 @@ int DisplayManager::drawString(Vector view_pos, std::string_view text, Justifica
     return 0;
 }
 
+void DisplayManager::setDrawMotion(Vector velocity) const {
+    if (m_p_backend) {
+        m_p_backend->setMotion(velocity.getX(), velocity.getY());
+    }
+}
+
 void DisplayManager::beginFrame() {
     if (m_p_backend) {
         m_p_backend->beginFrame();

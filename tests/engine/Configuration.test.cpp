@@ -65,6 +65,7 @@ std::vector<std::string> describe(const Config& c) {
         line("fullscreen", c.fullscreen),
         line("music_volume", c.music_volume),
         line("pad_log", c.pad_log),
+        line("render_rate", c.render_rate),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -149,18 +150,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
         BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
         BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"},
+        BadConfig{"RenderRateNegative", "render_rate = -1\n", 1, "render_rate"},
+        BadConfig{"RenderRateTooHigh", "render_rate = 1001\n", 1, "render_rate"},
+        BadConfig{"RenderRateFraction", "render_rate = 59.94\n", 1, "render_rate"},
+        BadConfig{"RenderRateWord", "render_rate = display\n", 1, "render_rate"},
+        BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
+        BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
         BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
-        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1, "bind_Foo: unknown key 'Foo'"},
-        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'left'"},
+        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1,
+                  "unknown key 'bind_Foo' (bind_ is followed by a key's name"},
+        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'bind_left'"},
         BadConfig{"BindUnknownPhysicalKey", "bind_Left = D, Blah\n", 1,
                   "bind_Left: unknown key 'Blah'"},
         BadConfig{"BindEmptyList", "bind_Left =\n", 1, "bind_Left needs at least one key"},
         BadConfig{"BindEmptyItem", "bind_Left = D,,F\n", 1, "bind_Left: unknown key ''"},
         BadConfig{"BindBarePrefix", "bind_ = D\n", 1, "bind_"},
-        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1, "pad_Foo: unknown key"},
+        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1,
+                  "unknown key 'pad_Foo' (pad_ is followed"},
         BadConfig{"PadUnknownControl", "pad_Left = knob 3\n", 1, "pad_Left: unknown pad control"},
         BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
         BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
@@ -200,6 +209,7 @@ TEST(Configuration, ReadsEveryKey) {
         "max_steps = 500\n"
         "replay_record = out.replay\n"
         "replay_play = in.replay\n"
+        "render_rate = 120\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
@@ -228,6 +238,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "fullscreen=1",
                                     "music_volume=35",
                                     "pad_log=1",
+                                    "render_rate=120",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",
@@ -333,6 +344,10 @@ TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
         {"window_vertical_chars = 1", "window_vertical_chars=1"},
         {"max_steps = 0", "max_steps=0"},
         {"max_steps = 2147483647", "max_steps=2147483647"},
+        {"render_rate = 0", "render_rate=0"},
+        {"render_rate = 1", "render_rate=1"},
+        {"render_rate = 1000", "render_rate=1000"},
+        {"render_rate = step", "render_rate=-1"},
     };
     for (const auto& [text, expected] : cases) {
         const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));
@@ -376,11 +391,14 @@ TEST(Configuration, BindingsRefuseAControlNamedForTwoKeysAndALaterLineReplaces) 
         "pad_Up = button 1\npad_Down = button 1, button 2\n"
         "pad_Left = axis X+\n",
         config, diagnostics);
-    ASSERT_EQ(diagnostics.size(), 2U) << describe(diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
     EXPECT_EQ(diagnostics[0].line, 2);
     EXPECT_EQ(diagnostics[0].message, "bind_Right: D is already bound to Left");
-    EXPECT_EQ(diagnostics[1].line, 8);
-    EXPECT_EQ(diagnostics[1].message, "pad_Down: button 1 is already bound to Up");
+    EXPECT_EQ(diagnostics[1].line, 5);
+    EXPECT_EQ(diagnostics[1].message,
+              "bind_Down is set again (first on line 4); this line's value is used");
+    EXPECT_EQ(diagnostics[2].line, 8);
+    EXPECT_EQ(diagnostics[2].message, "pad_Down: button 1 is already bound to Up");
     EXPECT_EQ(describeBindings(config),
               (std::vector<std::string>{"bind_Left=D", "bind_Up=Left", "bind_Down=K",
                                         "bind_Space=J", "pad_Up=button 1", "pad_Left=axis X+"}));

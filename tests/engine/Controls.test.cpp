@@ -45,10 +45,14 @@ struct EngineRun {
 EngineRun runEngine(const std::string& extra, const std::string& script, int steps,
                     const std::string& log = "test.log") {
     dftest::writeFile("script.txt", script);
-    dftest::writeFile(
-        "df-config.txt",
-        dftest::headlessConfigText("log_file = " + log + "\ninput_script = script.txt\n" +
-                                   "max_steps = " + std::to_string(steps - 1) + "\n" + extra));
+    // The headless settings name test.log; another log replaces that line, and a comment keeps
+    // the line numbers the cases expect.
+    std::string text = dftest::headlessConfigText("# the run\ninput_script = script.txt\n" +
+                                                  std::string("max_steps = ") +
+                                                  std::to_string(steps - 1) + "\n" + extra);
+    const std::string default_log = "log_file = test.log\n";
+    text.replace(text.find(default_log), default_log.size(), "log_file = " + log + "\n");
+    dftest::writeFile("df-config.txt", text);
     EngineRun run;
     if (df::GM().startUp() != 0) {
         run.messages = dftest::logMessages(log);
@@ -145,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "0 press D\n0 press F\n",
                      {"0 D pressed", "0 F pressed"},
                      {"CONFIG: df-config.txt:10: bind_Left: unknown key 'Dee'",
-                      "CONFIG: df-config.txt:11: bind_Lefty: unknown key 'Lefty'"}},
+                      "CONFIG: df-config.txt:11: unknown key 'bind_Lefty' (bind_ is followed by a "
+                      "key's name, "
+                      "such as Left)"}},
         ControlsCase{"AnEmptyList",
                      "bind_Left =\n",
                      "0 press Left\n",

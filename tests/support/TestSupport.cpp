@@ -12,6 +12,32 @@
 
 namespace dftest {
 
+namespace {
+
+void setEnv(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);  // what getenv sees there; an empty value removes the variable
+#else
+    if (*value == '\0') {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+#endif
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) {
+        m_old = old;
+        m_had = true;
+    }
+    setEnv(name, value.c_str());
+}
+
+ScopedEnv::~ScopedEnv() { setEnv(m_name, m_had ? m_old.c_str() : ""); }
+
 TempDir::TempDir() : m_previous(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "dftest-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {

@@ -65,6 +65,13 @@ struct Configuration {
     /// pad_<Key> lines, over the defaults (D-pad and left stick drive the arrows).
     std::vector<PadBinding> pad_bindings;
     bool pad_log = false;  ///< log each pad button the first time it is pressed
+    /// Frames a second a window shows: RENDER_RATE_DISPLAY follows the display's refresh rate,
+    /// RENDER_RATE_STEP shows one frame per step, any other value that many frames a second.
+    int render_rate = RENDER_RATE_DISPLAY;
+
+    static constexpr int RENDER_RATE_DISPLAY = 0;
+    static constexpr int RENDER_RATE_STEP = -1;
+    static constexpr int MAX_RENDER_RATE = 1000;
 };
 
 }  // namespace df

@@ -38,6 +38,10 @@ public:
     int drawString(Vector view_pos, std::string_view text,  // NOLINT(modernize-use-nodiscard)
                    Justification justification, Color color) const;
 
+    /// What is drawn next moves by velocity (cells a step) until the next call; the world sets it
+    /// for each object it draws. Between steps a window may draw it that far along, drawing only.
+    void setDrawMotion(Vector velocity) const;
+
     /// View size in characters.
     [[nodiscard]] int getHorizontal() const { return m_chars_h; }
     [[nodiscard]] int getVertical() const { return m_chars_v; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace df {
 class EventRegistry;
 class Object;
 class ReplaySession;
+struct OutputClash;
 struct Platform;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
@@ -67,6 +69,8 @@ private:
     /// The platform's display, input and music, with the pushed keys and the replay's wrappers.
     /// Returns false (with a log line) when the run cannot start.
     bool makeRunDevices(Platform& platform);
+    /// The first output that would overwrite one of the run's inputs or another output.
+    [[nodiscard]] std::optional<OutputClash> findClash();
     /// Seeds rand as random_seed says and keeps the seed.
     void seedRandom();
     /// Hands the platform's pieces to their managers and starts the world.
@@ -79,6 +83,8 @@ private:
     /// What start-up found before the log opened (configuration problems, replay notes), logged
     /// as soon as it opens.
     std::vector<std::string> m_pending_notes;
+    std::string m_config_path;         ///< the configuration file read for this start-up, if any
+    bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
     bool m_game_over = false;
 };
 

@@ -1,4 +1,6 @@
 #include "platform/Backends.h"
+#include "platform/FramePresenter.h"
+#include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
 #include <algorithm>
@@ -11,9 +13,7 @@
 
 namespace df {
 
-namespace {
-
-int64_t monotonicMicros() {
+int64_t steadyMicros() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
@@ -28,16 +28,18 @@ void sleepUntilMicros(int64_t deadline) {
     }
 }
 
+namespace {
+
 /// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
-/// sleeping errors never add up. A step
-/// that overruns its deadline lets the next start at once and becomes the new anchor.
+/// sleeping errors never add up. A step that overruns its deadline lets the next start at once and becomes the new anchor. While it
+/// waits, a frame presenter may show frames up to the deadline.
 class RealTimeSource final : public TimeSource {
 public:
-    int64_t now() override { return monotonicMicros(); }
+    int64_t now() override { return steadyMicros(); }
 
     void beginStep() override {
         if (!m_anchored) {
-            m_anchor = monotonicMicros();
+            m_anchor = steadyMicros();
             m_last_start = m_anchor;
             m_anchored = true;
         }
@@ -45,9 +47,13 @@ public:
 
     void endStep(int64_t frame_us) override {
         beginStep();
+        const int64_t step_start = m_anchor + m_steps_since_anchor * frame_us;
         ++m_steps_since_anchor;
         const int64_t deadline = m_anchor + m_steps_since_anchor * frame_us;
-        const int64_t t = monotonicMicros();
+        if (m_p_presenter != nullptr) {
+            m_p_presenter->presentUntil(step_start, frame_us, deadline);
+        }
+        const int64_t t = steadyMicros();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
             m_anchor = t;
@@ -55,9 +61,14 @@ public:
         } else {
             sleepUntilMicros(deadline);
         }
-        const int64_t start = monotonicMicros();
+        const int64_t start = steadyMicros();
         record(start - m_last_start);
         m_last_start = start;
+    }
+
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        m_p_presenter = p_presenter;
+        return true;
     }
 
     [[nodiscard]] std::string summary() const override {
@@ -93,6 +104,7 @@ private:
         }
     }
 
+    FramePresenter* m_p_presenter = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
     int64_t m_steps_since_anchor = 0;

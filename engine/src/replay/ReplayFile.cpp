@@ -330,6 +330,7 @@ private:
             readings.push_back(value);
         }
         m_next_clock = int64_t{step} + 1;
+        m_out.last_clock_line = m_line;
         // A step that listed nothing read its predicted time throughout, or nothing at all.
         m_predicted =
             nextPredictedStart(readings.empty() ? m_predicted : readings.front(), m_out.frame_time);

@@ -62,8 +62,9 @@ struct Replay {
     std::map<int, std::vector<int64_t>> clock;
     std::vector<ReplayInput> inputs;  ///< in step order
     std::vector<ReplayMusic> musics;  ///< by stream number
-    int steps = 0;          ///< steps to play: the recorded end, or one past the last clock line
-    bool finished = false;  ///< the file has its end line (the recorded run shut down)
+    int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
+    bool finished = false;    ///< the file has its end line (the recorded run shut down)
+    int last_clock_line = 0;  ///< the line of the last clock line; 0 when there is none
 };
 
 /// The clock's predicted first reading of the step after one whose first reading was first (the

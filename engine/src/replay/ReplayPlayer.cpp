@@ -7,6 +7,7 @@
 #include "platform/TimeSource.h"
 #include "replay/ReplayMusicStream.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace df {
@@ -41,13 +42,23 @@ public:
 
     void startUpDone() {
         LM().writeLog("REPLAY: playing %s: %d steps%s, seed %lld", m_path.c_str(), m_replay.steps,
-                      m_replay.finished ? "" : " (the recording stopped without shutting down)",
+                      m_replay.finished ? "" : stoppedEarly().c_str(),
                       static_cast<long long>(m_replay.seed));
         m_started = true;
         enterStep(0, m_replay.start);
     }
 
     void finish() { m_finished = true; }
+
+    /// Where a recording without its end line stops, for the start-up line.
+    [[nodiscard]] std::string stoppedEarly() const {
+        const int last = m_replay.steps - 2;  // the step of the last clock line
+        if (m_replay.last_clock_line == 0) {
+            return " (the recording stopped without shutting down, before its first clock line)";
+        }
+        return " (the recording stopped without shutting down, after the clock line of step " +
+               std::to_string(last) + " on line " + std::to_string(m_replay.last_clock_line) + ")";
+    }
 
     [[nodiscard]] const Replay& replay() const { return m_replay; }
     [[nodiscard]] int newMusicId() { return m_next_music_id++; }
@@ -76,16 +87,23 @@ private:
     int m_next_music_id = 0;
 };
 
-/// The recorded clock: no sleeping, every reading as recorded.
+/// The recorded clock: every reading as recorded; the steps paced by the run's own clock (the
+/// virtual one, which never sleeps, unless the run is watched in a window).
 class PlaybackClock final : public TimeSource {
 public:
-    explicit PlaybackClock(std::shared_ptr<Playback> playback)
-        : m_p_playback(std::move(playback)) {}
+    PlaybackClock(std::unique_ptr<TimeSource> pace, std::shared_ptr<Playback> playback)
+        : m_p_pace(std::move(pace)), m_p_playback(std::move(playback)) {}
 
     int64_t now() override { return m_p_playback->reading(); }
-    void endStep(int64_t /*frame_us*/) override { m_p_playback->endStep(); }
+    void beginStep() override { m_p_pace->beginStep(); }
+    void endStep(int64_t frame_us) override {
+        m_p_playback->endStep();
+        m_p_pace->endStep(frame_us);
+    }
+    [[nodiscard]] std::string summary() const override { return m_p_pace->summary(); }
 
 private:
+    std::unique_ptr<TimeSource> m_p_pace;
     std::shared_ptr<Playback> m_p_playback;
 };
 
@@ -103,22 +121,39 @@ private:
     std::shared_ptr<Playback> m_p_playback;
 };
 
-/// The recorded input, each line delivered in its step.
+/// The recorded input, each line delivered in its step. The run's own input is still read, so a
+/// watched run's window keeps answering, but none of it reaches the game: closing the window or
+/// pressing Q ends the playback early.
 class PlaybackInput final : public InputSource {
 public:
-    explicit PlaybackInput(std::shared_ptr<Playback> playback)
-        : m_p_playback(std::move(playback)) {}
+    PlaybackInput(std::unique_ptr<InputSource> live, std::shared_ptr<Playback> playback)
+        : m_p_live(std::move(live)), m_p_playback(std::move(playback)) {}
 
     void poll(int step, InputBatch& batch) override {
+        if (m_p_live) {
+            InputBatch live;
+            m_p_live->poll(step, live);
+            const bool quit = std::any_of(
+                live.transitions.begin(), live.transitions.end(), [](const KeyTransition& t) {
+                    return t.key == Keyboard::Q && t.action == KEY_PRESSED;
+                });
+            if ((live.close_requested || quit) && !m_stopped) {
+                m_stopped = true;
+                LM().writeLog("REPLAY: stopped by the viewer");
+            }
+        }
         const std::vector<ReplayInput>& inputs = m_p_playback->replay().inputs;
         while (m_next < inputs.size() && inputs[m_next].step <= step) {
             addReplayInput(inputs[m_next++], batch);
         }
+        batch.close_requested = batch.close_requested || m_stopped;
     }
 
 private:
+    std::unique_ptr<InputSource> m_p_live;
     std::shared_ptr<Playback> m_p_playback;
     std::size_t m_next = 0;
+    bool m_stopped = false;
 };
 
 /// A simulated stream that reports the recorded statuses, offsets and length. Its status follows
@@ -191,11 +226,11 @@ public:
           m_p_music_clock(std::make_unique<PlaybackMusicClock>(m_p_playback)) {}
 
     void wrapTime(Platform& platform) override {
-        platform.time = std::make_unique<PlaybackClock>(m_p_playback);
+        platform.time = std::make_unique<PlaybackClock>(std::move(platform.time), m_p_playback);
         platform.music_clock = m_p_music_clock.get();
     }
     void wrapDevices(Platform& platform) override {
-        platform.input = std::make_unique<PlaybackInput>(m_p_playback);
+        platform.input = std::make_unique<PlaybackInput>(std::move(platform.input), m_p_playback);
         platform.music = [make = std::move(platform.music), playback = m_p_playback] {
             return std::make_unique<PlaybackMusic>(make(), playback);
         };

@@ -1,6 +1,7 @@
 #include "replay/ReplayRecorder.h"
 
 #include "EngineClock.h"
+#include "RunOutcome.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
@@ -10,9 +11,13 @@
 #include "replay/ReplayMusicStream.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 #include <utility>
 
 namespace df {
@@ -26,7 +31,8 @@ public:
     ~OutputFile() { close(); }
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    OutputFile(OutputFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OutputFile(OutputFile&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1)), m_whole(std::exchange(other.m_whole, 0)) {}
     OutputFile& operator=(OutputFile&&) = delete;
 
     /// Creates or truncates path. Returns false with the reason in error.
@@ -39,8 +45,9 @@ public:
         return true;
     }
 
-    /// Writes all of text. Returns false with the reason in error. Not const: it changes the file.
-    // NOLINTNEXTLINE(readability-make-member-function-const)
+    /// Writes all of text, or nothing: when the disk fills up part way, the part written is cut
+    /// off again, so that the file ends with the last whole text written. Returns false with the
+    /// reason in error.
     bool write(const std::string& text, std::string& error) {
         std::size_t done = 0;
         while (done < text.size()) {
@@ -50,10 +57,12 @@ public:
                     continue;
                 }
                 error = std::strerror(errno);
+                cutBackToWholeText();
                 return false;
             }
             done += static_cast<std::size_t>(n);
         }
+        m_whole += static_cast<std::int64_t>(done);
         return true;
     }
 
@@ -65,7 +74,19 @@ public:
     }
 
 private:
+    /// Removes what a failed write left after the last whole text. On a pipe or a device there is
+    /// nothing to cut, and the call fails harmlessly.
+    // NOLINTNEXTLINE(readability-make-member-function-const): it changes the file
+    void cutBackToWholeText() {
+#if defined(_WIN32)
+        (void)_chsize_s(m_fd, m_whole);
+#else
+        (void)::ftruncate(m_fd, static_cast<off_t>(m_whole));
+#endif
+    }
+
     int m_fd = -1;
+    std::int64_t m_whole = 0;  ///< bytes of whole texts written
 };
 
 /// What the recorder's wrappers share: the file, and the clock readings of the step under way.
@@ -155,6 +176,7 @@ public:
         if (!m_file.write(text, error)) {
             m_active = false;
             m_file.close();
+            noteOutputIncomplete();
             LM().writeLog("REPLAY: cannot write %s: %s; the recording stops here", m_path.c_str(),
                           error.c_str());
         }
@@ -189,6 +211,9 @@ public:
         // Written before the pacing sleep, which absorbs the time it takes.
         m_p_recording->endStep();
         m_p_inner->endStep(frame_us);
+    }
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        return m_p_inner->setFramePresenter(p_presenter);
     }
     [[nodiscard]] std::string summary() const override { return m_p_inner->summary(); }
 

@@ -68,4 +68,39 @@ bool DisplayProbe::reach(std::string& error) {
 #endif
 }
 
+int DisplayProbe::refreshRate() const {
+#if defined(__linux__)
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    // libXrandr is loaded with SFML's window module too. Its screen-configuration calls take and
+    // give opaque pointers only, so no X header is needed.
+    void* xrandr = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (xrandr == nullptr) {
+        return 0;
+    }
+    using RootWindow = unsigned long (*)(void*);
+    using GetScreenInfo = void* (*)(void*, unsigned long);
+    using CurrentRate = short (*)(void*);
+    using FreeInfo = void (*)(void*);
+    auto* root_window = reinterpret_cast<RootWindow>(dlsym(m_x11, "XDefaultRootWindow"));
+    auto* get_info = reinterpret_cast<GetScreenInfo>(dlsym(xrandr, "XRRGetScreenInfo"));
+    auto* current_rate = reinterpret_cast<CurrentRate>(dlsym(xrandr, "XRRConfigCurrentRate"));
+    auto* free_info = reinterpret_cast<FreeInfo>(dlsym(xrandr, "XRRFreeScreenConfigInfo"));
+    int rate = 0;
+    if (root_window != nullptr && get_info != nullptr && current_rate != nullptr &&
+        free_info != nullptr) {
+        void* info = get_info(m_connection, root_window(m_connection));
+        if (info != nullptr) {
+            rate = current_rate(info);
+            free_info(info);
+        }
+    }
+    dlclose(xrandr);
+    return rate > 0 ? rate : 0;
+#else
+    return 0;
+#endif
+}
+
 }  // namespace df

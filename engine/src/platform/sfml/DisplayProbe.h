@@ -26,6 +26,10 @@ public:
     /// Connects to the display; false, with the reason in error, when it cannot.
     bool reach(std::string& error);
 
+    /// The refresh rate in Hz of the screen's current mode as XRandR reports it (the primary
+    /// monitor's on a multi-monitor screen), or 0 when it does not answer.
+    [[nodiscard]] int refreshRate() const;
+
 private:
     using CloseDisplay = int (*)(void*);
     void* m_x11 = nullptr;

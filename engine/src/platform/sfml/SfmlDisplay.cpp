@@ -1,10 +1,14 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "df/LogManager.h"
+#include "platform/Platform.h"
+#include "platform/SteadyTime.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
 #include "platform/sfml/XErrors.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/String.hpp>
 #include <SFML/Window/VideoMode.hpp>
@@ -26,6 +30,15 @@ constexpr char32_t FULL_BLOCK = U'\u2588';
 // arrows, box drawing, block elements and geometric shapes.
 constexpr std::pair<char32_t, char32_t> PRELOADED_RANGES[] = {
     {U'\x20', U'\x7e'}, {U'\u2190', U'\u2195'}, {U'\u2500', U'\u259f'}, {U'\u25a0', U'\u25ff'}};
+
+// Frames a second when the display's own rate is unknown.
+constexpr int DEFAULT_REFRESH_RATE = 60;
+
+// sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
+bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
+}
 
 sf::Color toSfColor(Color color) {
     switch (color) {
@@ -58,13 +71,16 @@ std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std:
         return nullptr;
     }
     auto display = std::make_unique<SfmlDisplay>(PassKey{});
-    if (!display->init(config, error)) {
+    if (!display->init(config, probe.refreshRate(), error)) {
         return nullptr;
     }
     return display;
 }
 
 SfmlDisplay::~SfmlDisplay() {
+    if (m_p_pacer && m_p_pacer->isPacing()) {
+        LM().writeLog("DISPLAY: %s", m_p_pacer->summary().c_str());
+    }
     if (xConnectionLost()) {
         // Destroying the window or the font's textures would send requests to a server that is
         // gone, and Xlib would end the process in the middle of the shut-down. The process ends
@@ -75,7 +91,7 @@ SfmlDisplay::~SfmlDisplay() {
     watchXWindow(0);
 }
 
-bool SfmlDisplay::init(const Configuration& config, std::string& error) {
+bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::string& error) {
     if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
         config.window_horizontal_chars <= 0 || config.window_vertical_chars <= 0) {
         error = "window size and character counts must be positive";
@@ -86,8 +102,21 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
-    m_width = static_cast<float>(config.window_horizontal_pixels);
-    m_height = static_cast<float>(config.window_vertical_pixels);
+    // A window larger than the desktop cannot be seen whole, and under a software driver its
+    // drawing costs grow with its pixels until the game stops answering keys.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    m_limit = windowLimit({desktop.width, desktop.height}, sf::Texture::getMaximumSize());
+    const PixelSize wanted{static_cast<uint32_t>(config.window_horizontal_pixels),
+                           static_cast<uint32_t>(config.window_vertical_pixels)};
+    const PixelSize size = fitKeepingAspect(wanted, m_limit);
+    if (size != wanted) {
+        LM().writeLog(
+            "DISPLAY: a %ux%u window does not fit the desktop (at most %ux%u); it opens "
+            "at %ux%u",
+            wanted.width, wanted.height, m_limit.width, m_limit.height, size.width, size.height);
+    }
+    m_width = static_cast<float>(size.width);
+    m_height = static_cast<float>(size.height);
     m_cell_w = m_width / static_cast<float>(config.window_horizontal_chars);
     m_cell_h = m_height / static_cast<float>(config.window_vertical_chars);
 
@@ -107,33 +136,103 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     m_scale_x = m_cell_w / advance;
     m_scale_y = block.bounds.height > 0.0F ? m_cell_h / block.bounds.height : 1.0F;
 
-    const auto& title = config.window_title;
-    m_p_surface->window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
-                                             static_cast<unsigned>(config.window_vertical_pixels)),
-                               sf::String::fromUtf8(title.begin(), title.end()),
-                               sf::Style::Default);
-    if (!m_p_surface->window.isOpen()) {
-        error = "cannot open a window";
+    if (!openWindow(config, error)) {
         return false;
     }
-    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
-    // SFML centres new windows with a formula that can push them off the screen.
-    m_p_surface->window.setPosition({0, 0});
-    m_p_surface->window.setKeyRepeatEnabled(false);
-    // The engine paces its own steps.
-    m_p_surface->window.setVerticalSyncEnabled(false);
-    m_p_surface->window.setFramerateLimit(0);
-    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
-
     for (const auto& [first, last] : PRELOADED_RANGES) {
         for (char32_t ch = first; ch <= last; ++ch) {
             (void)quadFor(ch);
         }
     }
     m_texture_size = m_p_surface->font.getTexture(m_char_size).getSize();
-    m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
-                       static_cast<std::size_t>(config.window_vertical_chars) * 6U);
+    const std::size_t cells = static_cast<std::size_t>(config.window_horizontal_chars) *
+                              static_cast<std::size_t>(config.window_vertical_chars);
+    m_still.reserve(cells * 6U);
+    m_still_shown.reserve(cells * 6U);
+    startPacing(config, refresh_rate);
     return true;
+}
+
+bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
+    m_title = sf::String::fromUtf8(config.window_title.begin(), config.window_title.end());
+    // Following the display, frames wait for its vertical blank where the driver can; the frame
+    // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
+    m_vsync = config.render_rate == Configuration::RENDER_RATE_DISPLAY;
+    if (!createWindow(config.fullscreen)) {
+        error = "cannot open a window";
+        return false;
+    }
+    return true;
+}
+
+bool SfmlDisplay::createWindow(bool fullscreen) {
+    // Fullscreen is a borderless window over the whole desktop rather than a video mode change,
+    // so switching is quick and the other monitors and windows are left alone.
+    if (fullscreen) {
+        m_p_surface->window.create(sf::VideoMode::getDesktopMode(), m_title, sf::Style::None);
+    } else {
+        m_p_surface->window.create(
+            sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)), m_title,
+            sf::Style::Default);
+    }
+    if (!m_p_surface->window.isOpen()) {
+        return false;
+    }
+    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
+    m_fullscreen = fullscreen;
+    // SFML centres new windows with a formula that can push them off the screen.
+    m_p_surface->window.setPosition({0, 0});
+    m_p_surface->window.setKeyRepeatEnabled(false);
+    m_p_surface->window.setVerticalSyncEnabled(m_vsync);
+    m_p_surface->window.setFramerateLimit(0);
+    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
+    return true;
+}
+
+void SfmlDisplay::toggleFullscreen() {
+    const bool was = m_fullscreen;
+    if (!createWindow(!was)) {
+        LM().writeLog("DISPLAY: cannot switch to %s; staying as it was",
+                      was ? "the window" : "fullscreen");
+        (void)createWindow(was);
+        return;
+    }
+    LM().writeLog("DISPLAY: %s (%ux%u pixels)", m_fullscreen ? "fullscreen" : "window",
+                  m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
+}
+
+void SfmlDisplay::startPacing(const Configuration& config, int refresh_rate) {
+    if (config.render_rate == Configuration::RENDER_RATE_STEP) {
+        LM().writeLog("DISPLAY: one frame per step (render_rate = step)");
+        return;
+    }
+    int rate = config.render_rate;
+    const char* source = "render_rate";
+    if (rate == Configuration::RENDER_RATE_DISPLAY) {
+        rate = refresh_rate > 0 ? refresh_rate : DEFAULT_REFRESH_RATE;
+        source = refresh_rate > 0 ? "the display's refresh rate from XRandR"
+                                  : "the display's refresh rate is unknown";
+    }
+    m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
+                                             steadyPacingClock());
+    LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source);
+}
+
+void SfmlDisplay::windowResized(unsigned width, unsigned height) {
+    const PixelSize cut = clampEachSide({width, height}, m_limit);
+    if (cut.width == width && cut.height == height) {
+        letterbox(width, height);
+        return;
+    }
+    if (!m_resize_cut_logged) {
+        LM().writeLog(
+            "DISPLAY: the window was resized to %ux%u, beyond the desktop (at most "
+            "%ux%u); it is kept at %ux%u",
+            width, height, m_limit.width, m_limit.height, cut.width, cut.height);
+        m_resize_cut_logged = true;
+    }
+    m_p_surface->window.setSize({cut.width, cut.height});
+    letterbox(cut.width, cut.height);
 }
 
 void SfmlDisplay::letterbox(unsigned width, unsigned height) {
@@ -214,59 +313,115 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
     }
 }
 
-void SfmlDisplay::beginFrame() { m_vertices.clear(); }
+void SfmlDisplay::beginFrame() {
+    m_still.clear();
+    m_moving.clear();
+    m_moving_motion.clear();
+}
+
+void SfmlDisplay::setMotion(float dx, float dy) { m_motion = {dx * m_cell_w, dy * m_cell_h}; }
 
 void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
+    const bool moving = m_motion.x != 0.0F || m_motion.y != 0.0F;
+    std::vector<sf::Vertex>& out = moving ? m_moving : m_still;
     // The character drawn at (x, y) is centred where the headless grid's cell (x, y) has its
     // centre, so whole positions land mid-cell and fractions move it smoothly between cells.
     const float cx = (x + 0.5F) * m_cell_w;
     const float cy = (y + 0.5F) * m_cell_h;
     const sf::Color c = toSfColor(color);
-    if (appendSolidShape(m_vertices, {cx, cy, m_cell_w, m_cell_h}, ch, c)) {
-        return;
+    if (!appendSolidShape(out, {cx, cy, m_cell_w, m_cell_h}, ch, c)) {
+        const GlyphQuad& quad = quadFor(ch);
+        if (quad.right <= quad.left) {
+            return;
+        }
+        const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
+        const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
+        const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
+        const sf::Vertex bottom_right({cx + quad.right, cy + quad.bottom}, c, {quad.u1, quad.v1});
+        out.push_back(top_left);
+        out.push_back(top_right);
+        out.push_back(bottom_left);
+        out.push_back(bottom_left);
+        out.push_back(top_right);
+        out.push_back(bottom_right);
     }
-    const GlyphQuad& quad = quadFor(ch);
-    if (quad.right <= quad.left) {
-        return;
+    if (moving) {
+        m_moving_motion.resize(out.size(), m_motion);
     }
-    const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
-    const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
-    const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
-    const sf::Vertex bottom_right({cx + quad.right, cy + quad.bottom}, c, {quad.u1, quad.v1});
-    m_vertices.push_back(top_left);
-    m_vertices.push_back(top_right);
-    m_vertices.push_back(bottom_left);
-    m_vertices.push_back(bottom_left);
-    m_vertices.push_back(top_right);
-    m_vertices.push_back(bottom_right);
 }
 
 void SfmlDisplay::endFrame(int /*step*/) {
     forgetGlyphsIfTextureChanged();
-    // sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
-    const bool unchanged =
-        m_vertices.size() == m_shown.size() &&
-        std::memcmp(m_vertices.data(), m_shown.data(), m_vertices.size() * sizeof(sf::Vertex)) == 0;
-    if (unchanged && !m_must_draw && ++m_unchanged_frames < REFRESH_FRAMES) {
-        m_frame_drawn = false;
-        return;
+    if (m_picture_pending && !m_picture_unchanged) {
+        m_must_draw = true;  // the picture before this one was never shown
     }
-    m_p_surface->window.clear(sf::Color::Black);
-    if (!m_vertices.empty()) {
-        sf::RenderStates states(&m_p_surface->font.getTexture(m_char_size));
-        m_p_surface->window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
+    const bool still_same = sameVertices(m_still, m_still_shown);
+    if (!still_same) {
+        m_still_shown = m_still;
     }
-    m_shown = m_vertices;
-    m_must_draw = false;
-    m_unchanged_frames = 0;
-    m_frame_drawn = true;
+    const bool moving_same = sameVertices(m_moving, m_moving_shown);
+    if (!moving_same) {
+        m_moving_shown = m_moving;
+    }
+    m_picture_unchanged = still_same && moving_same;
+    m_picture_pending = true;
+}
+
+bool SfmlDisplay::wouldRepeatShownFrame() {
+    const bool paced = m_p_pacer && m_p_pacer->isPacing();
+    // Movers are somewhere else in every paced frame; one frame per step shows them at the step.
+    const bool same = (!m_picture_pending || m_picture_unchanged) && (m_moving.empty() || !paced);
+    return same && !m_must_draw && ++m_unchanged_frames < REFRESH_FRAMES;
 }
 
 void SfmlDisplay::present() {
-    if (m_frame_drawn) {
-        m_p_surface->window.display();
-        m_frame_drawn = false;
+    if ((m_p_pacer && m_p_pacer->isPacing()) || !m_picture_pending) {
+        return;
     }
+    if (wouldRepeatShownFrame()) {
+        m_picture_pending = false;
+        return;
+    }
+    // The cheaper of the last two frames decides: one dear frame (the first, while the driver
+    // warms up) does not start dropping.
+    const int64_t cost = std::min(m_frame_cost, m_previous_frame_cost);
+    if (cost > SLOW_FRAME_US && steadyMicros() - m_last_shown_end < cost) {
+        return;  // dropped: a later step shows its own picture
+    }
+    m_picture_pending = false;
+    render(0.0F);
+}
+
+bool SfmlDisplay::showFrameAt(float step_fraction) {
+    if (wouldRepeatShownFrame()) {
+        m_picture_pending = false;
+        return false;
+    }
+    m_picture_pending = false;
+    render(step_fraction);
+    return true;
+}
+
+void SfmlDisplay::render(float step_fraction) {
+    const int64_t begin = steadyMicros();
+    m_p_surface->window.clear(sf::Color::Black);
+    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
+    if (!m_still.empty()) {
+        m_p_surface->window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+    }
+    if (!m_moving.empty()) {
+        m_moved.assign(m_moving.begin(), m_moving.end());
+        for (std::size_t i = 0; i < m_moved.size(); ++i) {
+            m_moved[i].position += m_moving_motion[i] * step_fraction;
+        }
+        m_p_surface->window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
+    }
+    m_p_surface->window.display();
+    m_must_draw = false;
+    m_unchanged_frames = 0;
+    m_last_shown_end = steadyMicros();
+    m_previous_frame_cost = m_frame_cost;
+    m_frame_cost = m_last_shown_end - begin;
 }
 
 }  // namespace df
