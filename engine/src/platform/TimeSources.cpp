@@ -31,8 +31,9 @@ void sleepUntilMicros(int64_t deadline) {
 namespace {
 
 /// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
-/// sleeping errors never add up. A step that overruns its deadline lets the next start at once and becomes the new anchor. While it
-/// waits, a frame presenter may show frames up to the deadline.
+/// sleeping errors never add up. A step that overruns its deadline lets the next start at once
+/// and becomes the new anchor. While it waits, a frame presenter may show frames up to the
+/// deadline.
 class RealTimeSource final : public TimeSource {
 public:
     int64_t now() override { return steadyMicros(); }
