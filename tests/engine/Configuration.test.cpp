@@ -1,5 +1,6 @@
 #include "df/Configuration.h"
 
+#include "ConfigParser.h"
 #include "PadNames.h"
 
 #include <gtest/gtest.h>
