@@ -1,3 +1,6 @@
+// Symbolic links, /dev/null and the system's wording of file errors are POSIX's here.
+#if !defined(_WIN32)
+
 #include "TestSupport.h"
 #include "df/GameInputs.h"
 #include "df/GameManager.h"
@@ -159,3 +162,5 @@ TEST(OutputClash, OutputsOnDevicesAndApartFromTheInputsAreFine) {
 }
 
 }  // namespace
+
+#endif

@@ -14,6 +14,7 @@ set -euo pipefail
 BUILD=$(realpath "$1")
 SOURCE=$(realpath "$2")
 WORK=$(realpath -m "$3")
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 
 rm -rf "$WORK"

@@ -13,12 +13,13 @@
 set -euo pipefail
 
 WORK=$(realpath "$1")
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 # Would beat the launcher's own choice of log and settings.
 unset DF_LOG DF_CONFIG XDG_CONFIG_HOME XDG_STATE_HOME
 
 [ -x "$ROOT/usr/games/arrowbeat" ] || fail "no launcher in $ROOT: run build-deb.sh first"
-rm -rf "$WORK/home" "$WORK/state" "$WORK/elsewhere" "$WORK/links" "$WORK/own"
+rm -rf "${WORK:?}/home" "$WORK/state" "$WORK/elsewhere" "$WORK/links" "$WORK/own"
 mkdir -p "$WORK/home" "$WORK/state" "$WORK/elsewhere" "$WORK/own"
 
 # --- a scripted cycle through the launcher ----------------------------------------------------

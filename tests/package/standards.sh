@@ -11,6 +11,7 @@ set -euo pipefail
 
 WORK=$(realpath "$1")
 VERSION=$2
+# shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 MAINTAINER="Package Test <package-test@example.org>"
 deb=
@@ -44,8 +45,9 @@ case $(readlink "$DATA/df-font.ttf") in
     /*) fail "df-font.ttf links to an absolute path; within /usr Debian wants a relative link" ;;
 esac
 metainfos=("$ROOT"/usr/share/metainfo/*.metainfo.xml)
-[ "${#metainfos[@]}" -eq 1 ] && [ -f "${metainfos[0]}" ] ||
+if [ "${#metainfos[@]}" -ne 1 ] || [ ! -f "${metainfos[0]}" ]; then
     fail "expected one file in usr/share/metainfo, got: ${metainfos[*]}"
+fi
 metainfo=${metainfos[0]}
 id=$(basename "$metainfo" .metainfo.xml)
 desktop=$ROOT/usr/share/applications/$id.desktop
