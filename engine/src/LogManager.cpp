@@ -1,6 +1,7 @@
 #include "df/LogManager.h"
 
 #include "EngineClock.h"
+#include "RunOutcome.h"
 
 #include <array>
 #include <cerrno>
@@ -22,11 +23,16 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    m_p_file = std::fopen(path.c_str(), "w");
-    if (m_p_file == nullptr) {
-        std::fprintf(stderr, "arrowbeat: cannot open log file '%s': %s\n", path.c_str(),
+    std::FILE* p_file = std::fopen(path.c_str(), "w");
+    if (p_file == nullptr) {
+        std::fprintf(stderr, "df: cannot open log file '%s': %s\n", path.c_str(),
                      std::strerror(errno));
         return -1;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_p_file = p_file;
+        m_failed = false;
     }
     m_path = path;
     setStarted(true);
@@ -35,10 +41,13 @@ int LogManager::startUp(const std::string& path) {
 
 void LogManager::shutDown() {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_p_file != nullptr) {
-        std::fclose(m_p_file);
+    // What is still buffered reaches the file only now: a full disk may refuse it.
+    if (m_p_file != nullptr && std::fclose(m_p_file) != 0) {
         m_p_file = nullptr;
+        writeFailed(errno);
     }
+    m_p_file = nullptr;
+    m_failed = false;
     m_do_flush = false;
     setStarted(false);
 }
@@ -46,13 +55,19 @@ void LogManager::shutDown() {
 void LogManager::setFlush(bool flush) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_do_flush = flush;
-    if (flush && m_p_file != nullptr) {
-        std::fflush(m_p_file);
+    if (flush && m_p_file != nullptr && std::fflush(m_p_file) != 0) {
+        writeFailed(errno);
     }
 }
 
+bool LogManager::getFlush() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_do_flush;
+}
+
 int LogManager::writeLog(const char* fmt, ...) {
-    if (m_p_file == nullptr || fmt == nullptr) {
+    // Whether the log is open is for writeMessage to tell, under the lock that shutDown holds.
+    if (fmt == nullptr) {
         return -1;
     }
     // Most lines fit the small buffer; a longer one is formatted again into one of its size.
@@ -80,7 +95,8 @@ int LogManager::writeMessage(std::string_view message) {
     // time.
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_p_file == nullptr) {
-        return -1;
+        // A log that failed is still the log: its lines are lost, already reported.
+        return m_failed ? static_cast<int>(message.size()) : -1;
     }
     if (!message.empty() && message.back() == '\n') {
         message.remove_suffix(1);
@@ -103,16 +119,32 @@ int LogManager::writeMessage(std::string_view message) {
         line.append(prefix.data(), static_cast<std::size_t>(p));
         line.append(part);
         line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), m_p_file);
+        if (std::fwrite(line.data(), 1, line.size(), m_p_file) != line.size()) {
+            writeFailed(errno);
+            return static_cast<int>(message.size());
+        }
         if (end == std::string_view::npos) {
             break;
         }
         rest.remove_prefix(end + 1);
     }
-    if (m_do_flush) {
-        std::fflush(m_p_file);
+    if (m_do_flush && std::fflush(m_p_file) != 0) {
+        writeFailed(errno);
     }
     return static_cast<int>(message.size());
+}
+
+void LogManager::writeFailed(int error) {
+    // The log cannot carry news of its own failure: stderr does, once. The game plays on, and
+    // the run's exit status says the log is incomplete.
+    if (m_p_file != nullptr) {
+        std::fclose(m_p_file);
+        m_p_file = nullptr;
+    }
+    m_failed = true;
+    noteOutputIncomplete();
+    std::fprintf(stderr, "LOG: cannot write the log file %s: %s; the log stops here\n",
+                 m_path.c_str(), std::strerror(error));
 }
 
 }  // namespace df

@@ -1,5 +1,6 @@
 #include "df/Configuration.h"
 
+#include "ConfigParser.h"
 #include "PadNames.h"
 
 #include <gtest/gtest.h>
@@ -159,14 +160,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
         BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
-        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1, "bind_Foo: unknown key 'Foo'"},
-        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'left'"},
+        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1,
+                  "unknown key 'bind_Foo' (bind_ is followed by a key's name"},
+        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'bind_left'"},
         BadConfig{"BindUnknownPhysicalKey", "bind_Left = D, Blah\n", 1,
                   "bind_Left: unknown key 'Blah'"},
         BadConfig{"BindEmptyList", "bind_Left =\n", 1, "bind_Left needs at least one key"},
         BadConfig{"BindEmptyItem", "bind_Left = D,,F\n", 1, "bind_Left: unknown key ''"},
         BadConfig{"BindBarePrefix", "bind_ = D\n", 1, "bind_"},
-        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1, "pad_Foo: unknown key"},
+        BadConfig{"BindTheEnginesKey", "bind_F11 = D\n", 1, "bind_F11: F11 is the engine's own"},
+        BadConfig{"BindToTheEnginesKey", "bind_Left = D, F11\n", 1,
+                  "bind_Left: F11 is the engine's own"},
+        BadConfig{"PadTheEnginesKey", "pad_F11 = button 1\n", 1, "pad_F11: F11 is the engine's"},
+        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1,
+                  "unknown key 'pad_Foo' (pad_ is followed"},
         BadConfig{"PadUnknownControl", "pad_Left = knob 3\n", 1, "pad_Left: unknown pad control"},
         BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
         BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
@@ -181,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "# settings\n\xEF\xBB\xBF"
                   "frame_time = 20\n",
                   2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"InvalidByteInABinding", "bind_\xFF = D\n", 1,
+                  R"(unknown key 'bind_\xFF')"},
         BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
                   R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {

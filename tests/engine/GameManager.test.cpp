@@ -23,31 +23,7 @@ using dftest::logMessages;
 using dftest::TempDir;
 using dftest::writeFile;
 
-/// Sets or clears an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-            m_had = true;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_had) {
-            setenv(m_name, m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
+using dftest::ScopedEnv;
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& needle) {
     return std::ranges::any_of(
@@ -211,6 +187,27 @@ TEST(GameManagerLoop, VirtualClockAdvancesExactlyOneFramePerStepAndLogsIt) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+// Start-up wrote its lines into the log's buffer, and the game turned flushing on only after it:
+// when SFML aborted the process during start-up, the log file was left empty. Every start-up line
+// must be in the file by the time it is written; after start-up the flushing is the game's choice.
+TEST(StartUpLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
+    const dftest::TempDir dir;
+    // An unknown key gives a configuration line too, written at the start.
+    dftest::writeFile("df-config.txt", dftest::headlessConfigText("no_such_key = 1\n"));
+    ASSERT_EQ(df::GM().startUp(), 0);
+    // Read behind the log's back: nothing has flushed it since start-up.
+    const std::vector<dftest::LogLine> lines = dftest::readLog("test.log");
+    const auto has = [&lines](const std::string& start) {
+        return std::any_of(lines.begin(), lines.end(), [&start](const dftest::LogLine& l) {
+            return l.message.rfind(start, 0) == 0;
+        });
+    };
+    EXPECT_TRUE(has("CONFIG: df-config.txt:7: unknown key 'no_such_key'"));
+    EXPECT_TRUE(has("GAME: starting: display headless"));
+    EXPECT_FALSE(df::LM().getFlush());
+    df::GM().shutDown();
 }
 
 }  // namespace

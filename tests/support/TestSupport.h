@@ -26,6 +26,21 @@ private:
     std::filesystem::path m_previous;
 };
 
+/// Sets an environment variable (an empty value for "unset") for the scope, and puts back the
+/// earlier value after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 /// Writes text to path, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& text);
 /// The whole file, or empty when it cannot be read.

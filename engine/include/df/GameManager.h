@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace df {
 class EventRegistry;
 class Object;
 class ReplaySession;
+struct OutputClash;
 struct Platform;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
@@ -52,20 +54,23 @@ public:
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
-    /// The replay recorded or played in this run (replay_record, replay_play), or null; for the
-    /// engine's managers.
-    [[nodiscard]] ReplaySession* getReplay() const { return m_p_replay.get(); }
-
     /// Interest lists for STEP_EVENT; for Object.
     int registerInterest(Object* p_o, const std::string& event_type);
     int unregisterInterest(Object* p_o, const std::string& event_type);
 
 private:
     GameManager();
+    /// Reads DF_CONFIG, else "df-config.txt", over config; problems become notes for the log.
+    void readConfigFile(Configuration& config);
     /// The run's clock, wrapped by the replay if there is one, becomes the engine clock.
     void startClock(Platform& platform);
     /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
     int openLog();
+    /// The platform's display, input and music, with the pushed keys and the replay's wrappers.
+    /// Returns false (with a log line) when the run cannot start.
+    bool makeRunDevices(Platform& platform);
+    /// The first output that would overwrite one of the run's inputs or another output.
+    [[nodiscard]] std::optional<OutputClash> findClash();
     /// Seeds rand as random_seed says and keeps the seed.
     void seedRandom();
     /// Hands the platform's pieces to their managers and starts the world.
@@ -75,11 +80,14 @@ private:
     std::unique_ptr<EventRegistry> m_p_interests;
     std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_seed = -1;
-    std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
+    /// What start-up found before the log opened (configuration problems, replay notes), logged
+    /// as soon as it opens.
+    std::vector<std::string> m_pending_notes;
+    std::string m_config_path;         ///< the configuration file read for this start-up, if any
+    bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
     bool m_game_over = false;
 };
 
-/// The game manager.
 inline GameManager& GM() { return GameManager::getInstance(); }
 
 }  // namespace df
