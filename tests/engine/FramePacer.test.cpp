@@ -88,43 +88,53 @@ TEST(FramePacer, ShowsFramesAtItsRateBetweenSteps) {
         {1000000 / 20, 1000, 39, 41},     // slower than the steps
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "period " << c.period << " cost " << c.cost);
-        FakeTime time;
-        RecordingSink sink(time, c.cost);
-        FramePacer pacer(sink, c.period, clockOf(time));
-        (void)runSteps(time, pacer, 60, STEP_US, 1500);
-        EXPECT_GE(static_cast<int>(sink.frames.size()), c.min_frames);
-        EXPECT_LE(static_cast<int>(sink.frames.size()), c.max_frames);
-        EXPECT_EQ(pacer.framesShown(), sink.frames.size());
+        for (const bool lock : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << "period " << c.period << " cost " << c.cost << " lock " << lock);
+            FakeTime time;
+            RecordingSink sink(time, c.cost);
+            FramePacer pacer(sink, c.period, clockOf(time), lock);
+            (void)runSteps(time, pacer, 60, STEP_US, 1500);
+            EXPECT_GE(static_cast<int>(sink.frames.size()), c.min_frames);
+            EXPECT_LE(static_cast<int>(sink.frames.size()), c.max_frames);
+            EXPECT_EQ(pacer.framesShown(), sink.frames.size());
+        }
     }
 }
 
 TEST(FramePacer, NeverMakesAStepLate) {
     for (const int64_t cost : {500, 4000, 12000, 20000}) {
-        SCOPED_TRACE(testing::Message() << "cost " << cost);
-        FakeTime time;
-        RecordingSink sink(time, cost);
-        FramePacer pacer(sink, PERIOD_60, clockOf(time));
-        const std::vector<Step> steps = runSteps(time, pacer, 90, STEP_US, 1500);
-        for (const Step& s : steps) {
-            EXPECT_EQ(s.began, s.start) << "a step began late";
+        for (const bool lock : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "cost " << cost << " lock " << lock);
+            FakeTime time;
+            RecordingSink sink(time, cost);
+            FramePacer pacer(sink, PERIOD_60, clockOf(time), lock);
+            const std::vector<Step> steps = runSteps(time, pacer, 90, STEP_US, 1500);
+            for (const Step& s : steps) {
+                EXPECT_EQ(s.began, s.start) << "a step began late";
+            }
         }
     }
 }
 
 TEST(FramePacer, KeepsTheGapBetweenFramesNearItsPeriod) {
-    // A frame that does not fit before a step is shown right after it: the gap grows by the
-    // step's work at most, never to two periods (which would show a mover jump twice as far).
-    FakeTime time;
-    RecordingSink sink(time, 1500);
-    FramePacer pacer(sink, PERIOD_60, clockOf(time));
-    (void)runSteps(time, pacer, 120, STEP_US, 1500);
-    ASSERT_GT(sink.frames.size(), 200U);
-    int64_t widest = 0;
-    for (std::size_t i = 1; i < sink.frames.size(); ++i) {
-        widest = std::max(widest, sink.frames[i].begin - sink.frames[i - 1].begin);
+    // On its own cadence, a frame that does not fit before a step is shown right after it: the
+    // gap grows by the step's work and the frame's reserve at most, never to two periods (which
+    // would show a mover jump twice as far). Locked to the steps, no gap grows at all.
+    for (const bool lock : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "lock " << lock);
+        FakeTime time;
+        RecordingSink sink(time, 1500);
+        FramePacer pacer(sink, PERIOD_60, clockOf(time), lock);
+        (void)runSteps(time, pacer, 120, STEP_US, 1500);
+        ASSERT_GT(sink.frames.size(), 200U);
+        int64_t widest = 0;
+        for (std::size_t i = 1; i < sink.frames.size(); ++i) {
+            widest = std::max(widest, sink.frames[i].begin - sink.frames[i - 1].begin);
+        }
+        EXPECT_LE(widest,
+                  lock ? STEP_US / 2 : PERIOD_60 + 1500 + FramePacer::MARGIN_US + 1500 * 5 / 4);
     }
-    EXPECT_LE(widest, PERIOD_60 + 1500 + FramePacer::MARGIN_US + 1500 * 3 / 2);
 }
 
 TEST(FramePacer, LocksFramesToTheStepsWhenTheRatesNearlyDivide) {
@@ -221,6 +231,9 @@ TEST(FramePacer, LocksOnlyWhenAWholeNumberOfFramesAStepIsNearTheRate) {
     for (const Case& c : cases) {
         const FramePacer pacer(sink, c.period, clockOf(time));
         EXPECT_EQ(pacer.lockedSlot(c.step), c.slot) << "period " << c.period << " step " << c.step;
+        // Frames that wait for the display's blank keep their own cadence.
+        const FramePacer synced(sink, c.period, clockOf(time), false);
+        EXPECT_EQ(synced.lockedSlot(c.step), 0) << "period " << c.period << " step " << c.step;
     }
 }
 

@@ -12,8 +12,11 @@ namespace df {
 
 PacingClock steadyPacingClock() { return {steadyMicros, sleepUntilMicros}; }
 
-FramePacer::FramePacer(FrameSink& sink, int64_t period_us, PacingClock clock)
-    : m_sink(sink), m_period(std::max<int64_t>(1, period_us)), m_clock(std::move(clock)) {}
+FramePacer::FramePacer(FrameSink& sink, int64_t period_us, PacingClock clock, bool lock_to_steps)
+    : m_sink(sink),
+      m_period(std::max<int64_t>(1, period_us)),
+      m_clock(std::move(clock)),
+      m_lock_to_steps(lock_to_steps) {}
 
 void FramePacer::presentUntil(int64_t step_start, int64_t step_us, int64_t deadline) {
     if (!m_pacing) {
@@ -31,7 +34,7 @@ void FramePacer::presentUntil(int64_t step_start, int64_t step_us, int64_t deadl
 }
 
 int64_t FramePacer::lockedSlot(int64_t step_us) const {
-    if (step_us <= 0) {
+    if (!m_lock_to_steps || step_us <= 0) {
         return 0;
     }
     const int64_t n = (step_us + m_period / 2) / m_period;

@@ -42,7 +42,11 @@ PacingClock steadyPacingClock();
 /// drawing and the steps, and the input they read, go on.
 class FramePacer final : public FramePresenter {
 public:
-    FramePacer(FrameSink& sink, int64_t period_us, PacingClock clock);
+    /// Where frames wait for the display's vertical blank (lock_to_steps false), the blank sets
+    /// when a frame is seen: frames then keep their own cadence at the display's rate, since
+    /// frames locked to the steps would come slightly faster than the display and now and then
+    /// wait a whole blank.
+    FramePacer(FrameSink& sink, int64_t period_us, PacingClock clock, bool lock_to_steps = true);
 
     void presentUntil(int64_t step_start, int64_t step_us, int64_t deadline) override;
 
@@ -63,7 +67,8 @@ public:
     /// How far (percent of the period) a whole number of frames a step may be from the asked
     /// rate for the frames to be locked to the steps.
     static constexpr int64_t LOCK_PERCENT = 3;
-    /// The time between frames locked to steps of step_us, or 0 when they are not locked.
+    /// The time between frames locked to steps of step_us, or 0 when they are not locked (no
+    /// whole number of frames a step near the rate, or locking turned off).
     [[nodiscard]] int64_t lockedSlot(int64_t step_us) const;
 
 private:
@@ -82,6 +87,7 @@ private:
     FrameSink& m_sink;
     int64_t m_period;
     PacingClock m_clock;
+    bool m_lock_to_steps;
     int64_t m_next = 0;  ///< the next frame's deadline
     int64_t m_cost = 0;
     std::array<int64_t, 4> m_recent_costs{};

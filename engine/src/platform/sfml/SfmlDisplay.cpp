@@ -214,8 +214,9 @@ void SfmlDisplay::startPacing(const Configuration& config, int refresh_rate) {
         source = refresh_rate > 0 ? "the display's refresh rate from XRandR"
                                   : "the display's refresh rate is unknown";
     }
+    // With vertical sync asked for, the display's blank sets the frames' times.
     m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
-                                             steadyPacingClock());
+                                             steadyPacingClock(), !m_vsync);
     LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source);
 }
 
