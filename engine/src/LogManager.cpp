@@ -1,5 +1,6 @@
 #include "df/LogManager.h"
 
+#include "FilePath.h"
 #include "df/GameManager.h"
 
 #include <array>
@@ -22,7 +23,7 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    m_p_file = std::fopen(path.c_str(), "w");
+    m_p_file = openFile(path, "wb");
     if (m_p_file == nullptr) {
         std::fprintf(stderr, "arrowbeat: cannot open log file '%s': %s\n", path.c_str(),
                      std::strerror(errno));

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "FilePath.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -9,8 +11,9 @@
 
 namespace df {
 
-bool readTextFile(const std::string& path, std::size_t max_bytes, std::string& text,
+bool readTextFile(const std::string& name, std::size_t max_bytes, std::string& text,
                   std::string& error) {
+    const std::filesystem::path path = utf8Path(name);
     text.clear();
     const auto too_large = [&error, max_bytes] {
         error = "larger than " + std::to_string(max_bytes) + " bytes";

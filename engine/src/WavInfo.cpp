@@ -1,5 +1,7 @@
 #include "WavInfo.h"
 
+#include "FilePath.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -31,7 +33,7 @@ bool playableChannels(int channels) {
 }  // namespace
 
 bool readWavInfo(const std::string& path, WavInfo& info, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(utf8Path(path), std::ios::binary);
     if (!in) {
         error = "cannot open";
         return false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
@@ -38,7 +39,7 @@ std::vector<double> fixture(const std::vector<double>& clicks, double clickLevel
     for (std::size_t n = 0; n < x.size(); ++n) {
         const double t = static_cast<double>(n) / kRate;
         x[n] = toneLevel *
-               (0.2 * std::sin(2.0 * M_PI * 220.0 * t) + 0.02 * std::sin(2.0 * M_PI * 3300.0 * t));
+               (0.2 * std::sin(2.0 * std::numbers::pi * 220.0 * t) + 0.02 * std::sin(2.0 * std::numbers::pi * 3300.0 * t));
         if (t >= 1.5 && t < 1.9) {
             x[n] += toneLevel * 0.1 * (t - 1.5) / 0.4 * noise.next();
         }

@@ -31,15 +31,9 @@ public:
             m_old = old;
             m_had = true;
         }
-        setenv(name, value.c_str(), 1);
+        dftest::setEnv(name, value.c_str());
     }
-    ~ScopedEnv() {
-        if (m_had) {
-            setenv(m_name, m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
+    ~ScopedEnv() { dftest::setEnv(m_name, m_had ? m_old.c_str() : nullptr); }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 

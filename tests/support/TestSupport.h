@@ -26,6 +26,12 @@ private:
     std::filesystem::path m_previous;
 };
 
+/// Sets an environment variable of this process, or removes it when value is null.
+void setEnv(const char* name, const char* value);
+/// Runs program with arguments through the system's shell, output discarded. Returns its exit
+/// code, or -1 when it did not exit normally.
+int runProgram(const std::filesystem::path& program, const std::string& arguments);
+
 /// Writes text to path, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& text);
 /// The whole file, or empty when it cannot be read.

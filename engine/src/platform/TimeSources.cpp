@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/SteadyClock.h"
 #include "platform/TimeSource.h"
 
 #include <algorithm>
@@ -6,27 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace df {
 
 namespace {
-
-int64_t monotonicMicros() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-void sleepUntilMicros(int64_t deadline) {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadline / 1000000);
-    ts.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
-    // Restart after a signal: the deadline is absolute, so no time is lost or gained.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
-    }
-}
 
 /// Paces steps to absolute deadlines anchor + k × frame, so sleeping errors never add up. A step
 /// that overruns its deadline lets the next start at once and becomes the new anchor.

@@ -1,6 +1,7 @@
 #include "platform/sfml/SfmlDisplay.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/String.hpp>
 #include <SFML/Window/VideoMode.hpp>
@@ -156,6 +157,13 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         error = "cannot load font file \"" + config.font_file + "\"";
         return false;
     }
+    // Without a display (wine with no X server, a Windows session without a desktop) there is no
+    // OpenGL: every glyph below would fail to reach the font texture, one error line each, and
+    // every frame after them.
+    if (sf::Texture::getMaximumSize() == 0) {
+        error = "no display: cannot create an OpenGL context";
+        return false;
+    }
     m_width = static_cast<float>(config.window_horizontal_pixels);
     m_height = static_cast<float>(config.window_vertical_pixels);
     m_cell_w = m_width / static_cast<float>(config.window_horizontal_chars);
@@ -181,8 +189,14 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     m_window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
                                   static_cast<unsigned>(config.window_vertical_pixels)),
                     sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
-    if (!m_window.isOpen()) {
+    if (!m_window.isOpen() || m_window.getSize().x == 0 || m_window.getSize().y == 0) {
         error = "cannot open a window";
+        return false;
+    }
+    // Without a display (wine with no X server, a Windows session without a desktop) the window
+    // may exist while its OpenGL context does not; every frame would then fail.
+    if (!m_window.setActive(true)) {
+        error = "cannot create an OpenGL context for the window";
         return false;
     }
     // SFML centres new windows with a formula that can push them off the screen.
@@ -199,6 +213,10 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         }
     }
     m_texture_size = m_font.getTexture(m_char_size).getSize();
+    if (m_texture_size.x == 0 || m_texture_size.y == 0) {
+        error = "cannot create the font texture (no OpenGL context)";
+        return false;
+    }
     m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
                        static_cast<std::size_t>(config.window_vertical_chars) * 6U);
     return true;
