@@ -198,8 +198,29 @@ private:
             m_anchor_value = *start;
             return noMore(rest);
         }
+        if (key == "rand") {
+            if (auto twice = once(m_have_rand)) {
+                return twice;
+            }
+            // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
+            std::vector<int64_t> values;
+            for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
+                const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
+                if (!value || values.size() == MAX_RAND_VALUES) {
+                    return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
+                           " whole numbers from 0 to 2147483647, not " + quoted(v);
+                }
+                values.push_back(*value);
+            }
+            if (values.empty()) {
+                return "rand needs the generator's first values after srand(1)";
+            }
+            m_out.rand_values = std::move(values);
+            m_out.rand_line = m_line;
+            return std::nullopt;
+        }
         return "unknown header line " + quoted(key) +
-               " (expected frame_time, window_chars, seed or start)";
+               " (expected frame_time, window_chars, seed, start or rand)";
     }
 
     [[nodiscard]] std::optional<std::string> missingHeaderField() const {
@@ -382,6 +403,8 @@ private:
     bool m_have_size = false;
     bool m_have_seed = false;
     bool m_have_start = false;
+    bool m_have_rand = false;
+    static constexpr std::size_t MAX_RAND_VALUES = 16;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
@@ -429,6 +452,14 @@ std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
            "frame_time " + std::to_string(frame_time) + "\n" + "window_chars " +
            std::to_string(chars_h) + " " + std::to_string(chars_v) + "\n" + "seed " +
            std::to_string(seed) + "\n" + "start " + std::to_string(start) + "\n";
+}
+
+std::string replayRandLine(const std::vector<int64_t>& values) {
+    std::string line = "rand";
+    for (const int64_t v : values) {
+        line += " " + std::to_string(v);
+    }
+    return line + "\n";
 }
 
 std::string replayClockLine(int step, int64_t predicted, const std::vector<int64_t>& readings) {

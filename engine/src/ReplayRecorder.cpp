@@ -1,6 +1,7 @@
 #include "ReplayRecorder.h"
 
 #include "FilePath.h"
+#include "RandFingerprint.h"
 #include "ReplayFile.h"
 #include "df/GameManager.h"
 #include "df/LogManager.h"
@@ -125,7 +126,8 @@ public:
         m_active = true;
         m_step = 0;
         m_predicted = m_start;
-        write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start));
+        write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start) +
+              replayRandLine(randFingerprint()));
     }
 
     void input(int step, const InputBatch& batch) {
