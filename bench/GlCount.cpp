@@ -2,7 +2,8 @@
 // every call on unchanged. The window benchmark reads the counts through dfGlDrawCalls and
 // dfGlSwaps; with DF_GLCOUNT_STAMPS=<file> it also appends the CLOCK_MONOTONIC time of the first
 // swap, and of the first swap after a draw call, to that file, so that a launcher can tell when
-// the first drawn frame reached the screen.
+// the first drawn frame reached the screen. dfGlSwapTimes hands out the CLOCK_MONOTONIC times of
+// the latest swaps, for the frame-rate and latency rows.
 
 #include <array>
 #include <atomic>
@@ -44,6 +45,20 @@ Fn next(const char* name) {
     return reinterpret_cast<Fn>(p);
 }
 
+constexpr std::size_t SWAP_TIMES = 1U << 14U;
+
+/// The times (ns) of the latest swaps, oldest overwritten first; written by the drawing thread.
+std::array<int64_t, SWAP_TIMES>& swapTimes() {
+    static std::array<int64_t, SWAP_TIMES> times{};
+    return times;
+}
+
+int64_t monotonicNanos() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
 void stamp(const char* what) {
     const char* path = std::getenv("DF_GLCOUNT_STAMPS");
     if (path == nullptr || *path == '\0') {
@@ -67,6 +82,21 @@ void stamp(const char* what) {
 }  // namespace
 
 extern "C" {
+
+/// Copies the times (CLOCK_MONOTONIC nanoseconds, after the swap returned) of swaps number first
+/// and later, up to max of them, into out; returns how many. Only the latest 16384 are kept.
+__attribute__((visibility("default"))) uint64_t dfGlSwapTimes(uint64_t first, int64_t* out,
+                                                              uint64_t max) {
+    const uint64_t count = swapCount().load();
+    if (count > SWAP_TIMES && first < count - SWAP_TIMES) {
+        first = count - SWAP_TIMES;
+    }
+    uint64_t n = 0;
+    for (uint64_t i = first; i < count && n < max; ++i, ++n) {
+        out[n] = swapTimes()[i % SWAP_TIMES];
+    }
+    return n;
+}
 
 /// Draw calls (glDrawArrays and glDrawElements) made so far.
 __attribute__((visibility("default"))) uint64_t dfGlDrawCalls() { return drawCount().load(); }
@@ -94,6 +124,7 @@ __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsign
     const uint64_t swaps = swapCount().fetch_add(1);
     const uint64_t draws = drawCount().load();
     real(display, drawable);
+    swapTimes()[swaps % SWAP_TIMES] = monotonicNanos();
     // Stamped after the swap returns: the frame has then been handed to the X server.
     if (swaps == 0) {
         stamp("first_swap");

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "RunCollector.h"
 #include "df/DisplayManager.h"
+#include "df/EventStep.h"
 #include "df/GameManager.h"
 #include "df/WorldManager.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -291,6 +293,261 @@ Paced pacedTitle(int steps, const char* audio) {
 }
 #endif
 
+std::string percent(double share);
+
+// ---- The song screen at the display's rate: frames between steps ----
+
+/// Steady time in microseconds, on the clock the GL counting library stamps swaps with.
+int64_t steadyMicros() { return dfbench::monotonicNanos() / 1000; }
+
+/// When each step drew (microseconds): the world draws this object last of all.
+std::vector<int64_t>& drawTimes() {
+    static std::vector<int64_t> times;
+    return times;
+}
+
+class DrawClock : public df::Object {
+public:
+    DrawClock() {
+        setType("DrawClock");
+        setSolidness(df::SPECTRAL);
+        setAltitude(df::MAX_ALTITUDE);
+    }
+    int draw() override {
+        drawTimes().push_back(steadyMicros());
+        return 0;
+    }
+};
+
+/// A song screen's still part: four targets along the top, a frame, counters.
+class StillScreen : public df::Object {
+public:
+    StillScreen() {
+        setType("StillScreen");
+        setSolidness(df::SPECTRAL);
+    }
+    int draw() override {
+        const df::DisplayManager& dm = df::DM();
+        for (int lane = 0; lane < 4; ++lane) {
+            const float x = 25.0F + 10.0F * static_cast<float>(lane);
+            dm.drawString({x, 2.0F}, "[<^>]", df::CENTER_JUSTIFIED, df::WHITE);
+            dm.drawString({x, 3.0F}, "=====", df::CENTER_JUSTIFIED, df::WHITE);
+        }
+        for (int y = 0; y < VIEW_H; ++y) {
+            dm.drawCh({18.0F, static_cast<float>(y)}, U'\u2502', df::BLUE);
+            dm.drawCh({62.0F, static_cast<float>(y)}, U'\u2502', df::BLUE);
+        }
+        dm.drawString({2.0F, 5.0F}, "score 012345", df::LEFT_JUSTIFIED, df::YELLOW);
+        dm.drawString({2.0F, 6.0F}, "combo 42", df::LEFT_JUSTIFIED, df::YELLOW);
+        dm.drawString({2.0F, 7.0F}, "misses 3", df::LEFT_JUSTIFIED, df::RED);
+        return 0;
+    }
+};
+
+/// An arrow rising 0.6 rows a step up its lane, back to the bottom at the top.
+class RisingArrow : public df::Object {
+public:
+    explicit RisingArrow(int lane, float row) : m_x(25.0F + 10.0F * static_cast<float>(lane)) {
+        setType("RisingArrow");
+        setSolidness(df::SPECTRAL);
+        setPosition({m_x, row});
+        setVelocity({0.0F, -SPEED});
+        registerInterest(df::STEP_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        if (p_e->getType() == df::STEP_EVENT && getPosition().getY() < 1.0F) {
+            setPosition({m_x, static_cast<float>(VIEW_H) - 1.0F});
+        }
+        return 0;
+    }
+    int draw() override {
+        const df::Vector p = getPosition();
+        df::DM().drawString({p.getX(), p.getY() - 1.0F}, " ^ ", df::CENTER_JUSTIFIED, df::GREEN);
+        df::DM().drawString(p, "/|\\", df::CENTER_JUSTIFIED, df::GREEN);
+        df::DM().drawString({p.getX(), p.getY() + 1.0F}, " | ", df::CENTER_JUSTIFIED, df::GREEN);
+        return 0;
+    }
+    static constexpr float SPEED = 0.6F;
+
+private:
+    float m_x;
+};
+
+/// The song screen stepped on the real clock at a render rate: frames, their CPU, the largest
+/// jump of an arrow between frames, step pacing and key-to-photon latency.
+struct SongRun {
+    bool ok = false;
+    bool counted = false;  ///< the GL counting library was there
+    int steps = 0;
+    double wall = 0.0;
+    double cpu = 0.0;
+    uint64_t frames = 0;
+    double largest_jump_rows = 0.0;
+    double median_period_ms = 0.0;
+    double p99_period_error_ms = 0.0;
+    double drift_ms = 0.0;
+    double photon_median_ms = 0.0;
+    double photon_p99_ms = 0.0;
+    [[nodiscard]] double fps() const { return wall > 0.0 ? static_cast<double>(frames) / wall : 0; }
+    [[nodiscard]] double cpuPerFrame() const {
+        return frames > 0 ? cpu / static_cast<double>(frames) : 0.0;
+    }
+};
+
+using SwapTimesFn = uint64_t (*)(uint64_t, int64_t*, uint64_t);
+
+double quantile(std::vector<double> v, double q) {
+    if (v.empty()) {
+        return 0.0;
+    }
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+SongRun songRun(int steps, int render_rate) {
+    const dfbench::ScratchDir dir;
+    df::Configuration config = windowConfig(dir.path(), df::Configuration::ClockMode::REAL);
+    config.render_rate = render_rate;
+    const dfbench::EngineSession engine(config);
+    SongRun run;
+    if (!engine.ok()) {
+        return run;
+    }
+    new StillScreen;
+    for (int i = 0; i < 8; ++i) {
+        new RisingArrow(i % 4, 4.0F + 2.5F * static_cast<float>(i));
+    }
+    new DrawClock;
+    for (int i = 0; i < WARM_UP_STEPS; ++i) {
+        df::GM().step();
+    }
+    drawTimes().clear();
+    auto* swap_times = reinterpret_cast<SwapTimesFn>(dlsym(RTLD_DEFAULT, "dfGlSwapTimes"));
+    const GlCounts before = glCounts();
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(steps) + 1);
+    const int64_t wall0 = dfbench::monotonicNanos();
+    const int64_t cpu0 = dfbench::processCpuNanos();
+    for (int i = 0; i < steps; ++i) {
+        starts.push_back(steadyMicros());
+        df::GM().step();
+    }
+    starts.push_back(steadyMicros());
+    run.cpu = static_cast<double>(dfbench::processCpuNanos() - cpu0) / 1e9;
+    run.wall = static_cast<double>(dfbench::monotonicNanos() - wall0) / 1e9;
+    run.steps = steps;
+    run.ok = true;
+    const GlCounts after = glCounts();
+    run.counted = after.available && swap_times != nullptr;
+    if (!run.counted) {
+        return run;
+    }
+    run.frames = after.swaps - before.swaps;
+    std::vector<int64_t> swaps(run.frames);
+    swaps.resize(swap_times(before.swaps, swaps.data(), swaps.size()));
+    for (int64_t& t : swaps) {
+        t /= 1000;
+    }
+    const auto step_us = static_cast<double>(config.frame_time) * 1000.0;
+    // Arrows move 0.6 rows a step, and a frame draws them where they are when it is shown: the
+    // jump between two frames is 0.6 rows times the time between them, in steps.
+    int64_t widest = 0;
+    for (std::size_t i = 1; i < swaps.size(); ++i) {
+        widest = std::max(widest, swaps[i] - swaps[i - 1]);
+    }
+    run.largest_jump_rows = RisingArrow::SPEED * static_cast<double>(widest) / step_us;
+    std::vector<double> periods;
+    std::vector<double> errors;
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        const auto period = static_cast<double>(starts[i] - starts[i - 1]) / 1000.0;
+        periods.push_back(period);
+        errors.push_back(std::abs(period - step_us / 1000.0));
+    }
+    run.median_period_ms = quantile(periods, 0.5);
+    run.p99_period_error_ms = quantile(errors, 0.99);
+    run.drift_ms = (static_cast<double>(starts.back() - starts.front()) -
+                    static_cast<double>(steps) * step_us) /
+                   1000.0;
+    // A key that arrives at any moment of a step is read by the next step, which draws its
+    // effect; it is seen with the first frame shown after that draw.
+    std::vector<double> latencies;
+    const std::vector<int64_t>& draws = drawTimes();
+    for (std::size_t i = 1; i + 1 < starts.size() && i < draws.size(); ++i) {
+        const auto seen = std::upper_bound(swaps.begin(), swaps.end(), draws[i]);
+        if (seen == swaps.end()) {
+            break;
+        }
+        constexpr int ARRIVALS = 16;
+        for (int a = 0; a < ARRIVALS; ++a) {
+            const double arrival =
+                static_cast<double>(starts[i - 1]) +
+                static_cast<double>(starts[i] - starts[i - 1]) * (a + 0.5) / ARRIVALS;
+            latencies.push_back((static_cast<double>(*seen) - arrival) / 1000.0);
+        }
+    }
+    run.photon_median_ms = quantile(latencies, 0.5);
+    run.photon_p99_ms = quantile(latencies, 0.99);
+    return run;
+}
+
+void printSongRows(const RunCollector& runs, const SongRun& paced, const SongRun& stepped) {
+    using dfbench::formatRatio;
+    using dfbench::formatSeconds;
+    using dfbench::metText;
+    using dfbench::printRow;
+    if (!paced.ok || !stepped.ok) {
+        printRow("smooth motion: song screen", "not measured: the engine did not open a window", "",
+                 "", "", "-");
+        return;
+    }
+    if (!paced.counted) {
+        printRow("smooth motion: song screen", "not measured: GL counting library not preloaded",
+                 "", "", "", "-");
+        return;
+    }
+    std::array<char, 160> buf{};
+    std::snprintf(buf.data(), buf.size(), "%.1f fps", paced.fps());
+    std::array<char, 160> ref{};
+    std::snprintf(ref.data(), ref.size(), "%.1f fps with render_rate = step", stepped.fps());
+    printRow("smooth motion: frames a second, render_rate = 60", buf.data(), ref.data(), "",
+             ">= 58", metText(paced.fps() >= 58.0));
+    std::snprintf(buf.data(), buf.size(), "%.3f rows", paced.largest_jump_rows);
+    std::snprintf(ref.data(), ref.size(), "%.3f rows with render_rate = step",
+                  stepped.largest_jump_rows);
+    printRow("smooth motion: largest jump of an arrow between frames", buf.data(), ref.data(), "",
+             "<= 0.35", metText(paced.largest_jump_rows <= 0.35));
+    const auto* base = runs.find("WindowFrame/0");
+    if (base != nullptr) {
+        const double cpu_base = RunCollector::cpuSeconds(*base);
+        printRow("smooth motion: CPU per presented frame, song screen at 60 (vs clear-and-display)",
+                 formatSeconds(paced.cpuPerFrame()), formatSeconds(cpu_base) + " CPU/frame",
+                 formatRatio(paced.cpuPerFrame() / cpu_base), "<= 2x",
+                 metText(paced.cpuPerFrame() <= 2.0 * cpu_base));
+    }
+    const double share60 = paced.cpu / paced.wall;
+    const double share30 = stepped.cpu / stepped.wall;
+    printRow("smooth motion: CPU of the song screen at 60 fps (vs one frame a step)",
+             percent(share60) + " CPU", percent(share30) + " CPU", formatRatio(share60 / share30),
+             "<= 1.5x", metText(share60 <= 1.5 * share30));
+    const auto pacing = [](const SongRun& r) {
+        std::array<char, 160> text{};
+        std::snprintf(text.data(), text.size(),
+                      "%d steps: median %.3f ms, p99 error %.3f ms, drift %+.3f ms", r.steps,
+                      r.median_period_ms, r.p99_period_error_ms, r.drift_ms);
+        return std::string(text.data());
+    };
+    printRow("smooth motion: step pacing with frames between steps", pacing(paced),
+             pacing(stepped) + " (one frame a step)", "", "no worse", "-");
+    const auto photon = [](const SongRun& r) {
+        std::array<char, 96> text{};
+        std::snprintf(text.data(), text.size(), "median %.1f ms, p99 %.1f ms", r.photon_median_ms,
+                      r.photon_p99_ms);
+        return std::string(text.data());
+    };
+    printRow("smooth motion: key to the first frame showing it, render_rate = 60", photon(paced),
+             photon(stepped) + " with render_rate = step", "", "", "-");
+}
+
 std::string percent(double share) {
     std::array<char, 32> buf{};
     std::snprintf(buf.data(), buf.size(), "%.1f %%", share * 100.0);
@@ -429,6 +686,10 @@ int main(int argc, char** argv) {
                       "-");
 #endif
     printRows(runs, empty, full, title, title_music);
+    const SongRun paced_song = songRun(std::max(150, paced_steps * 2), 60);
+    const SongRun stepped_song =
+        songRun(std::max(150, paced_steps * 2), df::Configuration::RENDER_RATE_STEP);
+    printSongRows(runs, paced_song, stepped_song);
     benchmark::Shutdown();
     return 0;
 }

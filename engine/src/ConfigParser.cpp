@@ -1,9 +1,11 @@
+#include "ControlsConfig.h"
 #include "TextFields.h"
 #include "df/Configuration.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,6 +110,20 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         config.random_seed = *seed;
         return std::nullopt;
     }
+    if (key == "render_rate") {
+        if (value == "step") {
+            config.render_rate = C::RENDER_RATE_STEP;
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> rate = parseDecimal(value, false);
+        if (!rate || *rate > C::MAX_RENDER_RATE) {
+            return "render_rate must be 'step' or a whole number of frames a second from 0 (the "
+                   "display's rate) to " +
+                   std::to_string(C::MAX_RENDER_RATE) + ", not " + quoted(value);
+        }
+        config.render_rate = static_cast<int>(*rate);
+        return std::nullopt;
+    }
     if (key == "display") {
         return setChoice(key, value, config.display,
                          std::array<std::pair<std::string_view, C::Display>, 2>{
@@ -123,6 +139,10 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
                          std::array<std::pair<std::string_view, C::Audio>, 2>{
                              {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}});
     }
+    std::optional<std::string> problem;
+    if (setControlSetting(key, value, config, problem)) {
+        return problem;
+    }
     return "unknown key " + quoted(key);
 }
 
@@ -130,6 +150,9 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
 
 void parseConfiguration(std::string_view text, Configuration& config,
                         std::vector<Diagnostic>& diagnostics) {
+    // The line that last set each key: a key set twice is most likely a slip, so the later
+    // line, which wins, says where the earlier one is.
+    std::map<std::string_view, int> set_on;
     LineReader lines(text);
     std::string_view line;
     while (lines.next(line)) {
@@ -152,6 +175,14 @@ void parseConfiguration(std::string_view text, Configuration& config,
         }
         if (auto problem = setValue(key, value, config)) {
             diagnostics.push_back({line_number, std::move(*problem)});
+            continue;
+        }
+        const auto [earlier, first_time] = set_on.try_emplace(key, line_number);
+        if (!first_time) {
+            diagnostics.push_back({line_number, std::string(key) + " is set again (first on line " +
+                                                    std::to_string(earlier->second) +
+                                                    "); this line's value is used"});
+            earlier->second = line_number;
         }
     }
 }

@@ -1,11 +1,7 @@
 #include "df/DisplayManager.h"
 
 #include "Utf8.h"
-#include "df/LogManager.h"
 #include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
-
-#include <SFML/Graphics/Font.hpp>
 
 namespace df {
 
@@ -18,35 +14,20 @@ DisplayManager& DisplayManager::getInstance() {
     return instance;
 }
 
-int DisplayManager::startUp(const Configuration& config) {
+int DisplayManager::startUp(const Configuration& config, std::unique_ptr<DisplayBackend> backend,
+                            sf::RenderWindow* window) {
     m_chars_h = config.window_horizontal_chars;
     m_chars_v = config.window_vertical_chars;
     m_pixels_h = config.window_horizontal_pixels;
     m_pixels_v = config.window_vertical_pixels;
-    // The font is checked in every mode, so a run that works headless also works in a window.
-    {
-        sf::Font font;
-        if (!font.loadFromFile(config.font_file)) {
-            LM().writeLog("DISPLAY: cannot load the font '%s' (missing, or not a font)",
-                          config.font_file.c_str());
-            return -1;
-        }
-    }
-    std::string error;
-    if (config.display == Configuration::Display::HEADLESS) {
-        m_p_backend = makeHeadlessDisplay(m_chars_h, m_chars_v, config.frame_dump, error);
-    } else {
-        m_p_backend = makeSfmlDisplay(config, error);
-    }
-    if (!m_p_backend) {
-        LM().writeLog("DISPLAY: %s", error.c_str());
-        return -1;
-    }
-    setStarted(true);
-    return 0;
+    m_p_backend = std::move(backend);
+    m_p_window = window;
+    setStarted(m_p_backend != nullptr);
+    return m_p_backend ? 0 : -1;
 }
 
 void DisplayManager::shutDown() {
+    m_p_window = nullptr;
     m_p_backend.reset();
     setStarted(false);
 }
@@ -82,6 +63,12 @@ int DisplayManager::drawString(Vector view_pos, std::string_view text, Justifica
     return 0;
 }
 
+void DisplayManager::setDrawMotion(Vector velocity) const {
+    if (m_p_backend) {
+        m_p_backend->setMotion(velocity.getX(), velocity.getY());
+    }
+}
+
 void DisplayManager::beginFrame() {
     if (m_p_backend) {
         m_p_backend->beginFrame();
@@ -102,9 +89,7 @@ int DisplayManager::swapBuffers() {
     return 0;
 }
 
-sf::RenderWindow* DisplayManager::getWindow() const {
-    return m_p_backend ? m_p_backend->window() : nullptr;
-}
+sf::RenderWindow* DisplayManager::getWindow() const { return m_p_window; }
 
 std::string DisplayManager::getFrameText() const {
     return m_p_backend ? m_p_backend->frameText() : std::string();

@@ -1,7 +1,9 @@
 #include "df/GameManager.h"
 
+#include "EngineClock.h"
 #include "EventRegistry.h"
 #include "Replay.h"
+#include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -9,12 +11,15 @@
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/DisplayBackend.h"
 #include "platform/Platform.h"
+#include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 namespace df {
 
@@ -43,9 +48,7 @@ const char* modeName(Configuration::Audio a) {
 }  // namespace
 
 GameManager::GameManager()
-    : Manager("GameManager"),
-      m_p_time(makeRealTimeSource()),
-      m_p_interests(std::make_unique<EventRegistry>()) {}
+    : Manager("GameManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
 
 GameManager::~GameManager() = default;
 
@@ -83,20 +86,52 @@ int GameManager::startUp(const Configuration& config) {
         return 0;
     }
     m_config = config;
-    m_step_count = 0;
     m_game_over = false;
-
-    const char* env_log = std::getenv("DF_LOG");
-    const std::string log_path = env_log != nullptr && *env_log != '\0' ? env_log : config.log_file;
+    resetRunOutcome();
+    installStopSignals();
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
     m_p_replay = openReplay(m_config, replay_error);
-    m_p_time = m_config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                                   : makeRealTimeSource();
-    if (m_p_replay) {
-        m_p_time = m_p_replay->wrapTime(std::move(m_p_time));
+    Platform platform;
+    startClock(platform);
+    if (openLog() != 0) {
+        return -1;
     }
-    m_start_time = m_p_time->now();
+    if (!replay_error.empty()) {
+        LM().writeLog("REPLAY: %s", replay_error.c_str());
+        return -1;
+    }
+    seedRandom();
+    LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
+                  modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
+                  m_config.window_horizontal_chars, m_config.window_vertical_chars,
+                  m_config.frame_time);
+    if (!makeDevices(m_config, platform)) {
+        return -1;
+    }
+    if (m_p_replay) {
+        m_p_replay->wrapDevices(platform);
+    }
+    startManagers(platform);
+    if (m_p_replay) {
+        m_p_replay->startUpDone(m_seed);
+    }
+    LM().setFlush(false);  // from here on the game chooses
+    return 0;
+}
+
+void GameManager::startClock(Platform& platform) {
+    platform.time = makeTimeSource(m_config);
+    if (m_p_replay) {
+        m_p_replay->wrapTime(platform);
+    }
+    EngineClock::get().start(std::move(platform.time));
+}
+
+int GameManager::openLog() {
+    const char* env_log = std::getenv("DF_LOG");
+    const std::string log_path =
+        env_log != nullptr && *env_log != '\0' ? env_log : m_config.log_file;
     if (LM().startUp(log_path) != 0) {
         m_pending_notes.clear();
         return -1;
@@ -104,16 +139,15 @@ int GameManager::startUp(const Configuration& config) {
     // Every start-up line reaches the file at once: a library that aborts the process while
     // starting (SFML does when it loses the X server) must not take the lines before it along.
     LM().setFlush(true);
-    routeSfmlErrorsToLog();
+    routePlatformErrorsToLog();
     for (const std::string& note : m_pending_notes) {
         LM().writeMessage(note);
     }
     m_pending_notes.clear();
-    if (!replay_error.empty()) {
-        LM().writeLog("REPLAY: %s", replay_error.c_str());
-        return -1;
-    }
+    return 0;
+}
 
+void GameManager::seedRandom() {
     if (m_config.random_seed == 0) {
         m_seed = static_cast<int64_t>(static_cast<uint32_t>(std::time(nullptr)));
         std::srand(static_cast<unsigned>(m_seed));
@@ -123,54 +157,43 @@ int GameManager::startUp(const Configuration& config) {
     } else {
         m_seed = -1;
     }
-    LM().writeLog("GAME: starting: display %s, clock %s, audio %s, %dx%d cells, %d ms per step",
-                  modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
-                  m_config.window_horizontal_chars, m_config.window_vertical_chars,
-                  m_config.frame_time);
-    if (startManagers() != 0) {
-        return -1;
-    }
-    if (m_p_replay) {
-        m_p_replay->startUpDone(m_seed);
-    }
-    LM().setFlush(false);  // from here on the game chooses
-    return 0;
 }
 
-int GameManager::startManagers() {
-    if (DM().startUp(m_config) != 0) {
-        return -1;
+void GameManager::startManagers(Platform& platform) {
+    // A window may show frames between steps while the clock waits for the next one.
+    if (platform.display) {
+        EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
-    if (IM().startUp(m_config) != 0) {
-        return -1;
-    }
-    Configuration::Audio audio = m_config.audio;
-    if (audio == Configuration::Audio::DEVICE && !audioDeviceAvailable()) {
-        LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
-        audio = Configuration::Audio::SIMULATED;
-    }
-    RM().startUp(audio);
+    DM().startUp(m_config, std::move(platform.display), platform.window);
+    IM().startUp(std::move(platform.input));
+    RM().startUp(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));
     setStarted(true);
-    return 0;
 }
 
 void GameManager::shutDown() {
     setGameOver(true);
+    if (LM().isStarted()) {                                      // the clock started before the log
+        EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
+    }
     stopManagers();
     if (m_p_replay) {
-        m_p_replay->finish(m_step_count);
+        m_p_replay->finish(getStepCount());
     }
     if (LM().isStarted()) {
-        const std::string pacing = m_p_time->summary();
+        const std::string pacing = EngineClock::get().source().summary();
         if (!pacing.empty()) {
             LM().writeMessage(pacing);
         }
+        if (const int signal = stopSignal(); signal != 0) {
+            LM().writeLog("GAME: %s asked the run to end", stopSignalName(signal));
+        }
         LM().writeLog("GAME: shut down after %d steps", getStepCount());
     }
-    restoreSfmlErrors();
+    restorePlatformErrors();
     LM().shutDown();
+    restoreStopSignals();
     setStarted(false);
 }
 
@@ -181,8 +204,9 @@ void GameManager::run() {
 }
 
 void GameManager::step() {
-    const int step = m_step_count;
-    m_p_time->beginStep();
+    EngineClock& clock = EngineClock::get();
+    const int step = clock.step();
+    clock.source().beginStep();
     const EventStep step_event(step);
     m_p_interests->deliver(step_event);
     DM().swapBuffers();
@@ -197,13 +221,21 @@ void GameManager::step() {
     if (m_p_replay && m_p_replay->endsAfter(step)) {
         setGameOver(true);
     }
-    m_p_time->endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
-    ++m_step_count;
+    if (stopSignal() != 0) {
+        setGameOver(true);
+    }
+    clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
+    clock.advanceStep();
 }
 
-int64_t GameManager::getTime() const { return m_p_time->now(); }
+// The step count and the time live in the engine clock; these stay the game's way to read them.
+// NOLINTBEGIN(readability-convert-member-functions-to-static)
+int GameManager::getStepCount() const { return EngineClock::get().step(); }
 
-int64_t GameManager::getTimeSinceStartUp() const { return m_p_time->now() - m_start_time; }
+int64_t GameManager::getTime() const { return EngineClock::get().now(); }
+
+int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
+// NOLINTEND(readability-convert-member-functions-to-static)
 
 int GameManager::registerInterest(Object* p_o, const std::string& event_type) {
     return m_p_interests->add(p_o, event_type);

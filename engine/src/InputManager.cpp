@@ -2,11 +2,8 @@
 
 #include "EventRegistry.h"
 #include "Replay.h"
-#include "df/DisplayManager.h"
 #include "df/GameManager.h"
-#include "df/LogManager.h"
 #include "platform/InputSource.h"
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -20,29 +17,12 @@ InputManager& InputManager::getInstance() {
     return instance;
 }
 
-int InputManager::startUp(const Configuration& config) {
+int InputManager::startUp(std::unique_ptr<InputSource> source) {
     m_down.fill(false);
     m_pushed.clear();
-    std::string error;
-    if (config.display == Configuration::Display::HEADLESS) {
-        m_p_source = makeScriptedInput(config.input_script, error);
-    } else if (DM().getBackend() != nullptr) {
-        if (!config.input_script.empty()) {
-            LM().writeLog("INPUT: input_script is read only by the headless display; ignored");
-        }
-        m_p_source = makeSfmlInput(*DM().getBackend());
-    } else {
-        error = "the display is not started";
-    }
-    if (!m_p_source) {
-        LM().writeLog("INPUT: %s", error.c_str());
-        return -1;
-    }
-    if (ReplaySession* p_replay = GM().getReplay()) {
-        m_p_source = p_replay->wrapInput(std::move(m_p_source));
-    }
-    setStarted(true);
-    return 0;
+    m_p_source = std::move(source);
+    setStarted(m_p_source != nullptr);
+    return m_p_source ? 0 : -1;
 }
 
 void InputManager::shutDown() {

@@ -1,5 +1,6 @@
 #include "InputScript.h"
 
+#include "PadScript.h"
 #include "TextFields.h"
 
 #include <cstdint>
@@ -51,8 +52,14 @@ std::optional<std::string> parseEvent(std::string_view rest, ScriptedEvent& even
             return "unknown key " + quoted(name);
         }
         event.key = *key;
+    } else if (verb == "pad") {
+        event.kind = ScriptedEvent::Kind::PAD;
+        event.key = Keyboard::UNDEFINED_KEY;
+        if (auto problem = parsePadLine(rest, event.pad)) {
+            return problem;
+        }
     } else {
-        return "unknown action " + quoted(verb) + " (expected press, release or close)";
+        return "unknown action " + quoted(verb) + " (expected press, release, close or pad)";
     }
 
     const std::string_view extra = takeField(rest);

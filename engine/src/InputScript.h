@@ -2,8 +2,10 @@
 
 #include "df/Configuration.h"
 #include "df/Keyboard.h"
+#include "platform/PadEvent.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace df {
@@ -12,16 +14,23 @@ namespace df {
 inline constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = std::size_t{16} * 1024U * 1024U;
 
 /// One line of an input script, or one input of a replay: what the input manager applies in a
-/// step. FOCUS_LOST comes only from replays; an input script has no line for it.
+/// step. FOCUS_LOST comes only from replays; an input script has no line for it. PAD comes only
+/// from input scripts: replays hold the keys that pads drove.
 struct ScriptedEvent {
-    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST };
+    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST, PAD };
+    ScriptedEvent() = default;
+    ScriptedEvent(int s, Kind k, Keyboard::Key code, PadEvent p = {})
+        : step(s), kind(k), key(code), pad(std::move(p)) {}
     int step = 0;             ///< the step whose input phase applies it
-    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, or the focus lost
-    Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, the focus lost, a pad
+    Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for all but PRESS and RELEASE
+    PadEvent pad;                                 ///< PAD: what the pad did
 };
 
-/// Parses "<step> press <key>", "<step> release <key>" and "<step> close" lines; '#' comments and
-/// blank lines are skipped. Steps must not go backwards. Returns false with the first problem.
+/// Parses "<step> press <key>", "<step> release <key>", "<step> close" and pad lines
+/// ("<step> pad <id> press|release button <n>", "<step> pad <id> axis <name> <position>",
+/// "<step> pad <id> connect" and "<step> pad <id> remove"); '#' comments and blank lines are
+/// skipped. Steps must not go backwards. Returns false with the first problem.
 bool parseInputScript(std::string_view text, std::vector<ScriptedEvent>& events, Diagnostic& error);
 
 }  // namespace df

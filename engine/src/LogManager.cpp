@@ -1,7 +1,7 @@
 #include "df/LogManager.h"
 
+#include "EngineClock.h"
 #include "FilePath.h"
-#include "df/GameManager.h"
 
 #include <array>
 #include <cerrno>
@@ -86,11 +86,11 @@ int LogManager::writeMessage(std::string_view message) {
     if (!message.empty() && message.back() == '\n') {
         message.remove_suffix(1);
     }
-    const GameManager& gm = GM();
-    const double seconds = static_cast<double>(gm.getTimeSinceStartUp()) / 1.0e6;
+    EngineClock& clock = EngineClock::get();
+    const double seconds = static_cast<double>(clock.sinceStart()) / 1.0e6;
     std::array<char, 64> prefix{};
     const int p =
-        std::snprintf(prefix.data(), prefix.size(), "%8.3f step %d  ", seconds, gm.getStepCount());
+        std::snprintf(prefix.data(), prefix.size(), "%8.3f step %d  ", seconds, clock.step());
     // A message of several lines gives several log lines, each with the time and step, so that
     // every line of the file keeps the log's layout. One write per line: a crash never leaves
     // half of one.

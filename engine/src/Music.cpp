@@ -23,4 +23,6 @@ int64_t Music::getDuration() const { return m_p_stream->duration(); }
 
 int64_t Music::getPlayingOffset() const { return m_p_stream->position(); }
 
+float Music::getVolume() const { return m_p_stream->volume(); }
+
 }  // namespace df

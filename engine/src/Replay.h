@@ -8,10 +8,8 @@
 
 namespace df {
 
-class InputSource;
-class MusicStream;
-class TimeSource;
 struct InputBatch;
+struct Platform;
 
 /// A replay being recorded or played for the length of one run. The game manager owns it and
 /// calls it at start-up, once per step and at shut-down; the input and resource managers ask it
@@ -25,15 +23,12 @@ class ReplaySession {
 public:
     virtual ~ReplaySession() = default;
 
-    /// The clock for the run: the given one, recorded; or, playing, the recorded readings.
-    [[nodiscard]] virtual std::unique_ptr<TimeSource> wrapTime(
-        std::unique_ptr<TimeSource> time) = 0;
-    /// The input source for the run: the given one; or, playing, the recorded input.
-    [[nodiscard]] virtual std::unique_ptr<InputSource> wrapInput(
-        std::unique_ptr<InputSource> input) = 0;
-    /// A music stream about to be opened: recorded, or made to report what was recorded.
-    [[nodiscard]] virtual std::unique_ptr<MusicStream> wrapMusic(
-        std::unique_ptr<MusicStream> stream) = 0;
+    /// The platform's clock, before the run starts: recorded; or, playing, replaced by the
+    /// recorded readings.
+    virtual void wrapTime(Platform& platform) = 0;
+    /// The platform's input and music: the music recorded, or made to report what was recorded;
+    /// playing, the input replaced by the recorded input.
+    virtual void wrapDevices(Platform& platform) = 0;
     /// The input the input manager is about to apply in step (source and pushed events merged).
     virtual void onInput(int step, const InputBatch& batch) = 0;
     /// The engine has started with seed in force; the game's clock readings begin.

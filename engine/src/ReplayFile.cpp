@@ -90,8 +90,7 @@ public:
             // clock line and was in the next one.
             // Counted wide: a step line at the largest step number leaves no number for the
             // steps after it.
-            int64_t steps = m_out.clock.empty() ? 1 : int64_t{m_out.clock.rbegin()->first} + 2;
-            steps = std::max<int64_t>(steps, int64_t{m_last_step} + 1);
+            const int64_t steps = m_next_clock + 1;
             if (steps > std::numeric_limits<int32_t>::max()) {
                 return "the recording stops in step " + std::to_string(steps - 1) +
                        ", beyond the last step a replay can play (" +
@@ -130,97 +129,111 @@ private:
         return std::nullopt;
     }
 
+    /// A header line: one of the five keys (rand optional), each given once.
     std::optional<std::string> headerLine(std::string_view rest) {
+        using Reader = std::optional<std::string> (ReplayParser::*)(std::string_view);
+        struct Key {
+            std::string_view name;
+            bool ReplayParser::*seen;
+            Reader read;
+        };
+        static constexpr std::array<Key, 5> KEYS{{
+            {"frame_time", &ReplayParser::m_have_frame_time, &ReplayParser::frameTimeValue},
+            {"window_chars", &ReplayParser::m_have_size, &ReplayParser::windowCharsValue},
+            {"seed", &ReplayParser::m_have_seed, &ReplayParser::seedValue},
+            {"start", &ReplayParser::m_have_start, &ReplayParser::startValue},
+            {"rand", &ReplayParser::m_have_rand, &ReplayParser::randValue},
+        }};
         const std::string_view key = takeField(rest);
-        const auto once = [&](bool& seen) -> std::optional<std::string> {
-            if (seen) {
+        for (const Key& k : KEYS) {
+            if (key != k.name) {
+                continue;
+            }
+            if (this->*k.seen) {
                 return std::string(key) + " is given twice";
             }
-            seen = true;
-            return std::nullopt;
-        };
-        if (key == "frame_time") {
-            if (auto twice = once(m_have_frame_time)) {
-                return twice;
+            this->*k.seen = true;
+            if (auto problem = (this->*k.read)(rest)) {
+                return problem;
             }
-            const std::string_view v = takeField(rest);
-            const auto ms = parseWhole(v, 1, MAX_FRAME_TIME);
-            if (!ms) {
-                return "frame_time must be a whole number from 1 to " +
-                       std::to_string(MAX_FRAME_TIME) + ", not " + quoted(v);
-            }
-            m_out.frame_time = static_cast<int>(*ms);
-            m_out.frame_time_line = m_line;
-            return noMore(rest);
-        }
-        if (key == "window_chars") {
-            if (auto twice = once(m_have_size)) {
-                return twice;
-            }
-            const std::string_view h = takeField(rest);
-            const std::string_view v = takeField(rest);
-            const auto ch = parseWhole(h, 1, MAX_CHARS);
-            const auto cv = parseWhole(v, 1, MAX_CHARS);
-            if (!ch || !cv) {
-                return "window_chars must be two whole numbers from 1 to " +
-                       std::to_string(MAX_CHARS) + " (columns and rows), not " +
-                       quoted(std::string(h) + (v.empty() ? "" : " ") + std::string(v));
-            }
-            m_out.chars_h = static_cast<int>(*ch);
-            m_out.chars_v = static_cast<int>(*cv);
-            m_out.size_line = m_line;
-            return noMore(rest);
-        }
-        if (key == "seed") {
-            if (auto twice = once(m_have_seed)) {
-                return twice;
-            }
-            const std::string_view v = takeField(rest);
-            const auto seed = parseDecimal(v, true);
-            if (!seed || *seed == 0 || *seed == -1) {
-                return "seed must be a whole number that fits in 64 bits, other than 0 and -1, "
-                       "not " +
-                       quoted(v);
-            }
-            m_out.seed = *seed;
-            return noMore(rest);
-        }
-        if (key == "start") {
-            if (auto twice = once(m_have_start)) {
-                return twice;
-            }
-            const std::string_view v = takeField(rest);
-            const auto start = parseDecimal(v, true);
-            if (!start || *start < -MAX_CLOCK || *start > MAX_CLOCK) {
-                return "start must be a clock reading in microseconds, not " + quoted(v);
-            }
-            m_out.start = *start;
-            m_anchor_value = *start;
-            return noMore(rest);
-        }
-        if (key == "rand") {
-            if (auto twice = once(m_have_rand)) {
-                return twice;
-            }
-            // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
-            std::vector<int64_t> values;
-            for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
-                const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
-                if (!value || values.size() == MAX_RAND_VALUES) {
-                    return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
-                           " whole numbers from 0 to 2147483647, not " + quoted(v);
-                }
-                values.push_back(*value);
-            }
-            if (values.empty()) {
-                return "rand needs the generator's first values after srand(1)";
-            }
-            m_out.rand_values = std::move(values);
-            m_out.rand_line = m_line;
             return std::nullopt;
         }
         return "unknown header line " + quoted(key) +
                " (expected frame_time, window_chars, seed, start or rand)";
+    }
+
+    /// "frame_time N": milliseconds per step.
+    std::optional<std::string> frameTimeValue(std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto ms = parseWhole(v, 1, MAX_FRAME_TIME);
+        if (!ms) {
+            return "frame_time must be a whole number from 1 to " + std::to_string(MAX_FRAME_TIME) +
+                   ", not " + quoted(v);
+        }
+        m_out.frame_time = static_cast<int>(*ms);
+        m_out.frame_time_line = m_line;
+        return noMore(rest);
+    }
+
+    /// "window_chars H V": the world's size in characters.
+    std::optional<std::string> windowCharsValue(std::string_view rest) {
+        const std::string_view h = takeField(rest);
+        const std::string_view v = takeField(rest);
+        const auto ch = parseWhole(h, 1, MAX_CHARS);
+        const auto cv = parseWhole(v, 1, MAX_CHARS);
+        if (!ch || !cv) {
+            return "window_chars must be two whole numbers from 1 to " + std::to_string(MAX_CHARS) +
+                   " (columns and rows), not " +
+                   quoted(std::string(h) + (v.empty() ? "" : " ") + std::string(v));
+        }
+        m_out.chars_h = static_cast<int>(*ch);
+        m_out.chars_v = static_cast<int>(*cv);
+        m_out.size_line = m_line;
+        return noMore(rest);
+    }
+
+    /// "seed S": what the run gave srand; never 0 or -1, which mean something else there.
+    std::optional<std::string> seedValue(std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto seed = parseDecimal(v, true);
+        if (!seed || *seed == 0 || *seed == -1) {
+            return "seed must be a whole number that fits in 64 bits, other than 0 and -1, not " +
+                   quoted(v);
+        }
+        m_out.seed = *seed;
+        return noMore(rest);
+    }
+
+    /// "start T": the clock's first reading, which every later one follows.
+    std::optional<std::string> randValue(std::string_view rest) {
+        // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
+        std::vector<int64_t> values;
+        for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
+            const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
+            if (!value || values.size() == MAX_RAND_VALUES) {
+                return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
+                       " whole numbers from 0 to 2147483647, not " + quoted(v);
+            }
+            values.push_back(*value);
+        }
+        if (values.empty()) {
+            return "rand needs the generator's first values after srand(1)";
+        }
+        m_out.rand_values = std::move(values);
+        m_out.rand_line = m_line;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> startValue(std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto start = parseDecimal(v, true);
+        if (!start || *start < -MAX_CLOCK || *start > MAX_CLOCK) {
+            return "start must be a clock reading in microseconds, not " + quoted(v);
+        }
+        m_out.start = *start;
+        m_predicted = *start;
+        m_last_reading = *start;
+        return noMore(rest);
     }
 
     [[nodiscard]] std::optional<std::string> missingHeaderField() const {
@@ -251,9 +264,17 @@ private:
         const int s = static_cast<int>(*step);
         if (s < m_last_step) {
             return "step goes backwards (" + std::to_string(s) + " after " +
-                   std::to_string(m_last_step) + ")";
+                   std::to_string(m_last_step) + " on line " + std::to_string(m_last_step_line) +
+                   ")";
         }
         m_last_step = s;
+        m_last_step_line = m_line;
+        if (s > m_next_clock) {
+            // Every step has its clock line, written at its end: a step further on means one is
+            // missing, and a file of a few lines could otherwise make a run of billions of steps.
+            return "step " + std::to_string(m_next_clock) + " has no clock line (every step " +
+                   "has one, at its end), but this line is in step " + std::to_string(s);
+        }
         const std::string_view verb = takeField(rest);
         if (verb == "press" || verb == "release" || verb == "close") {
             return inputLine(text, s);
@@ -293,13 +314,12 @@ private:
         return std::nullopt;
     }
 
+    /// "N clock D1 D2 ...": the step's readings as differences, in order; they never go back.
     std::optional<std::string> clockLine(int step, std::string_view rest) {
-        if (m_out.clock.contains(step) || step == m_blank_clock_step) {
+        if (step < m_next_clock) {
             return "step " + std::to_string(step) + " has a second clock line";
         }
-        // Steps between the last listed one and this one read their predicted times throughout.
-        const int64_t frame_us = static_cast<int64_t>(m_out.frame_time) * 1000;
-        int64_t value = m_anchor_value + static_cast<int64_t>(step - m_anchor_step) * frame_us;
+        int64_t value = m_predicted;
         std::vector<int64_t> readings;
         for (std::string_view field = takeField(rest); !field.empty(); field = takeField(rest)) {
             const std::optional<int64_t> delta = parseDecimal(field, true);
@@ -311,20 +331,25 @@ private:
             if (value < -MAX_CLOCK || value > MAX_CLOCK) {
                 return "clock reading " + quoted(field) + " is out of range";
             }
+            if (value < m_last_reading) {
+                return "clock reading " + std::to_string(readings.size() + 1) + " of step " +
+                       std::to_string(step) + " goes backwards (" + std::to_string(value) +
+                       " after " + std::to_string(m_last_reading) + ")";
+            }
+            m_last_reading = value;
             readings.push_back(value);
         }
-        m_anchor_step = step;
-        if (readings.empty()) {
-            // Every reading of the step was the predicted one.
-            m_anchor_value = value;
-            m_blank_clock_step = step;
-            return std::nullopt;
+        m_next_clock = int64_t{step} + 1;
+        // A step that listed nothing read its predicted time throughout, or nothing at all.
+        m_predicted =
+            nextPredictedStart(readings.empty() ? m_predicted : readings.front(), m_out.frame_time);
+        if (!readings.empty()) {
+            m_out.clock.emplace(step, std::move(readings));
         }
-        m_anchor_value = readings.front();
-        m_out.clock.emplace(step, std::move(readings));
         return std::nullopt;
     }
 
+    /// "music I open L", "music I failed", "music I offset P" or "music I <status> Q".
     std::optional<std::string> musicLine(int step, std::string_view rest) {
         const std::string_view id_field = takeField(rest);
         const auto id = parseWhole(id_field, 0, std::numeric_limits<int32_t>::max());
@@ -334,58 +359,73 @@ private:
         const auto n = static_cast<std::size_t>(*id);
         const std::string_view what = takeField(rest);
         if (what == "open" || what == "failed") {
-            if (n != m_out.musics.size()) {
-                return "music " + std::to_string(n) + " is opened out of order (the next stream " +
-                       "is " + std::to_string(m_out.musics.size()) + ")";
-            }
-            ReplayMusic music;
-            music.opened = what == "open";
-            if (music.opened) {
-                const std::string_view v = takeField(rest);
-                const auto length = parseWhole(v, 0, MAX_CLOCK);
-                if (!length) {
-                    return "a music length must be a whole number of microseconds, not " +
-                           quoted(v);
-                }
-                music.length = *length;
-            }
-            m_out.musics.push_back(std::move(music));
-            return noMore(rest);
+            return musicOpened(n, what == "open", rest);
         }
         if (n >= m_out.musics.size() || !m_out.musics[n].opened) {
             return "music " + std::to_string(n) + " was not opened";
         }
-        ReplayMusic& music = m_out.musics[n];
         if (what == "offset") {
-            const std::string_view v = takeField(rest);
-            const auto offset = parseWhole(v, 0, MAX_CLOCK);
-            if (!offset) {
-                return "a playing offset must be a whole number of microseconds, not " + quoted(v);
-            }
-            music.offsets[step].push_back(*offset);
-            return noMore(rest);
+            return musicOffset(step, m_out.musics[n], rest);
         }
         for (const auto& [name, status] : STATUS_NAMES) {
-            if (what != name) {
-                continue;
+            if (what == name) {
+                return musicStatus(step, n, status, rest);
             }
-            const std::string_view q = takeField(rest);
-            const auto query = parseWhole(q, 0, std::numeric_limits<int32_t>::max());
-            if (!query) {
-                return "the status query's number must be a whole number, not " + quoted(q);
-            }
-            const ReplayStatusChange change{step, static_cast<int>(*query), status};
-            if (!music.changes.empty() && music.changes.back().step == step &&
-                music.changes.back().query >= change.query) {
-                return "status query " + std::to_string(change.query) + " of music " +
-                       std::to_string(n) + " comes after query " +
-                       std::to_string(music.changes.back().query) + " of the same step";
-            }
-            music.changes.push_back(change);
-            return noMore(rest);
         }
         return "unknown music line " + quoted(what) +
                " (expected open, failed, playing, paused, stopped or offset)";
+    }
+
+    /// Stream n was made, and opened (with its length next) or not.
+    std::optional<std::string> musicOpened(std::size_t n, bool opened, std::string_view rest) {
+        if (n != m_out.musics.size()) {
+            return "music " + std::to_string(n) + " is opened out of order (the next stream " +
+                   "is " + std::to_string(m_out.musics.size()) + ")";
+        }
+        ReplayMusic music;
+        music.opened = opened;
+        if (opened) {
+            const std::string_view v = takeField(rest);
+            const auto length = parseWhole(v, 0, MAX_CLOCK);
+            if (!length) {
+                return "a music length must be a whole number of microseconds, not " + quoted(v);
+            }
+            music.length = *length;
+        }
+        m_out.musics.push_back(std::move(music));
+        return noMore(rest);
+    }
+
+    /// A playing offset the game read in step.
+    static std::optional<std::string> musicOffset(int step, ReplayMusic& music,
+                                                  std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto offset = parseWhole(v, 0, MAX_CLOCK);
+        if (!offset) {
+            return "a playing offset must be a whole number of microseconds, not " + quoted(v);
+        }
+        music.offsets[step].push_back(*offset);
+        return noMore(rest);
+    }
+
+    /// Stream n reported status at a query of step; queries of a step come in order.
+    std::optional<std::string> musicStatus(int step, std::size_t n, sf::SoundSource::Status status,
+                                           std::string_view rest) {
+        ReplayMusic& music = m_out.musics[n];
+        const std::string_view q = takeField(rest);
+        const auto query = parseWhole(q, 0, std::numeric_limits<int32_t>::max());
+        if (!query) {
+            return "the status query's number must be a whole number, not " + quoted(q);
+        }
+        const ReplayStatusChange change{step, static_cast<int>(*query), status};
+        if (!music.changes.empty() && music.changes.back().step == step &&
+            music.changes.back().query >= change.query) {
+            return "status query " + std::to_string(change.query) + " of music " +
+                   std::to_string(n) + " comes after query " +
+                   std::to_string(music.changes.back().query) + " of the same step";
+        }
+        music.changes.push_back(change);
+        return noMore(rest);
     }
 
     static std::optional<std::string> noMore(std::string_view rest) {
@@ -408,14 +448,16 @@ private:
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
-    int m_anchor_step = 0;        // the last step whose first reading is known
-    int64_t m_anchor_value = 0;   // that reading
-    int m_blank_clock_step = -1;  // the last step whose clock line listed nothing
+    int m_last_step_line = 0;  // where m_last_step was read
+    int64_t m_next_clock = 0;  // the step whose clock line comes next
+    int64_t m_predicted = 0;   // the predicted first reading of that step
+    int64_t m_last_reading = 0;
 };
 
 }  // namespace
 
 bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error) {
+    text = skipByteOrderMark(text);
     Replay parsed;
     ReplayParser parser(parsed);
     int line_number = 0;
@@ -496,6 +538,8 @@ std::string replayInputLine(const ReplayInput& input) {
             break;
         case ReplayInput::Kind::FOCUS_LOST:
             line += " focus-lost";
+            break;
+        case ReplayInput::Kind::PAD:  // a replay holds the keys pads drove, never pads
             break;
     }
     line += "\n";

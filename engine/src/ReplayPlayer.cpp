@@ -1,14 +1,13 @@
 #include "ReplayPlayer.h"
 
-#include "df/GameManager.h"
+#include "EngineClock.h"
 #include "df/LogManager.h"
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
-#include <atomic>
-#include <thread>
 #include <utility>
 
 namespace df {
@@ -22,23 +21,18 @@ public:
         : m_path(std::move(path)),
           m_replay(std::move(replay)),
           m_notes(std::move(notes)),
-          m_main(std::this_thread::get_id()),
           m_current(m_replay.start) {}
 
     /// The next recorded reading of the step. Past the step's last one the last repeats; the
     /// engine's own start-up reads the recorded start.
     int64_t reading() {
-        // Another thread gets the main thread's latest reading and takes nothing from the step.
-        if (std::this_thread::get_id() != m_main) {
-            return m_current.load(std::memory_order_relaxed);
-        }
         if (!m_started) {
             return m_replay.start;
         }
         if (!m_finished && m_muted == 0 && m_p_values != nullptr && m_index < m_p_values->size()) {
-            m_current.store((*m_p_values)[m_index++], std::memory_order_relaxed);
+            m_current = (*m_p_values)[m_index++];
         }
-        return m_current.load(std::memory_order_relaxed);
+        return m_current;
     }
 
     void endStep() {
@@ -73,7 +67,7 @@ private:
     void enterStep(int step, int64_t predicted) {
         m_step = step;
         m_predicted = predicted;
-        m_current.store(predicted, std::memory_order_relaxed);
+        m_current = predicted;
         m_index = 0;
         const auto it = m_replay.clock.find(step);
         m_p_values = it == m_replay.clock.end() ? nullptr : &it->second;
@@ -82,12 +76,11 @@ private:
     std::string m_path;
     Replay m_replay;
     std::vector<std::string> m_notes;
-    const std::thread::id m_main;
     bool m_started = false;
     bool m_finished = false;
     int m_step = 0;
     int64_t m_predicted = 0;
-    std::atomic<int64_t> m_current;  // the latest reading, which other threads may read too
+    int64_t m_current;                                 // the latest reading
     const std::vector<int64_t>* m_p_values = nullptr;  // this step's readings, or null
     std::size_t m_index = 0;
     int m_muted = 0;
@@ -168,9 +161,14 @@ public:
         const Muted muted(*m_p_playback);
         m_p_inner->setLoop(loop);
     }
+    void setVolume(float percent) override {
+        const Muted muted(*m_p_playback);
+        m_p_inner->setVolume(percent);
+    }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
 
     [[nodiscard]] sf::SoundSource::Status status() const override {
-        const int step = GM().getStepCount();
+        const int step = EngineClock::get().step();
         const int query = m_queries.next(step);
         if (m_p_recorded != nullptr) {
             const std::vector<ReplayStatusChange>& changes = m_p_recorded->changes;
@@ -192,7 +190,7 @@ public:
     }
 
     [[nodiscard]] int64_t position() const override {
-        const int step = GM().getStepCount();
+        const int step = EngineClock::get().step();
         const auto index = static_cast<std::size_t>(m_offset_queries.next(step));
         if (m_p_recorded != nullptr) {
             const auto it = m_p_recorded->offsets.find(step);
@@ -218,14 +216,14 @@ class ReplayPlayer final : public ReplaySession {
 public:
     explicit ReplayPlayer(std::shared_ptr<Playback> playback) : m_p_playback(std::move(playback)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> /*time*/) override {
-        return std::make_unique<PlaybackClock>(m_p_playback);
+    void wrapTime(Platform& platform) override {
+        platform.time = std::make_unique<PlaybackClock>(m_p_playback);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> /*input*/) override {
-        return makeEventInput(m_p_playback->replay().inputs);
-    }
-    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
-        return std::make_unique<PlaybackMusic>(std::move(stream), m_p_playback);
+    void wrapDevices(Platform& platform) override {
+        platform.input = makeEventInput(m_p_playback->replay().inputs);
+        platform.music = [make = std::move(platform.music), playback = m_p_playback] {
+            return std::make_unique<PlaybackMusic>(make(), playback);
+        };
     }
     void onInput(int /*step*/, const InputBatch& /*batch*/) override {}
     void startUpDone(int64_t /*seed*/) override { m_p_playback->startUpDone(); }

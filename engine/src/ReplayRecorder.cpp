@@ -1,19 +1,19 @@
 #include "ReplayRecorder.h"
 
+#include "EngineClock.h"
 #include "FilePath.h"
 #include "RandFingerprint.h"
 #include "ReplayFile.h"
-#include "df/GameManager.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/Platform.h"
 #include "platform/TimeSource.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -87,15 +87,11 @@ public:
           m_frame_time(config.frame_time),
           m_chars_h(config.window_horizontal_chars),
           m_chars_v(config.window_vertical_chars),
-          m_notes(std::move(notes)),
-          m_main(std::this_thread::get_id()) {}
+          m_notes(std::move(notes)) {}
 
-    /// Every reading of the clock passes through here and is returned unchanged.
+    /// Every reading of the run's clock passes through here and is returned unchanged (the
+    /// engine clock lets only the run's thread read it).
     int64_t reading(int64_t value) {
-        // Another thread's reading is not the game's; the rest of the state is the main thread's.
-        if (std::this_thread::get_id() != m_main) {
-            return value;
-        }
         if (!m_have_start) {
             // The engine's first reading is its start-up time, which the log counts from.
             m_start = value;
@@ -192,7 +188,6 @@ private:
     int m_chars_h;
     int m_chars_v;
     std::vector<std::string> m_notes;
-    const std::thread::id m_main;
     bool m_have_start = false;
     int64_t m_start = 0;
     bool m_active = false;  // from the end of start-up to the start of shut-down
@@ -230,6 +225,9 @@ public:
         m_p_recording->endStep();
         m_p_inner->endStep(frame_us);
     }
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        return m_p_inner->setFramePresenter(p_presenter);
+    }
     [[nodiscard]] std::string summary() const override { return m_p_inner->summary(); }
 
 private:
@@ -254,7 +252,7 @@ public:
             opened = m_p_inner->open(path, error);
             length = opened ? m_p_inner->duration() : 0;
         }
-        m_p_recording->write(replayMusicOpenLine(GM().getStepCount(), m_id, opened, length));
+        m_p_recording->write(replayMusicOpenLine(EngineClock::get().step(), m_id, opened, length));
         return opened;
     }
 
@@ -277,6 +275,11 @@ public:
         const Muted muted(*m_p_recording);
         m_p_inner->setLoop(loop);
     }
+    void setVolume(float percent) override {
+        const Muted muted(*m_p_recording);
+        m_p_inner->setVolume(percent);
+    }
+    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
 
     [[nodiscard]] sf::SoundSource::Status status() const override {
         sf::SoundSource::Status actual = sf::SoundSource::Stopped;
@@ -284,7 +287,7 @@ public:
             const Muted muted(*m_p_recording);
             actual = m_p_inner->status();
         }
-        const int step = GM().getStepCount();
+        const int step = EngineClock::get().step();
         const int query = m_queries.next(step);
         if (actual != m_model.status) {
             m_p_recording->write(replayMusicStatusLine(m_id, {step, query, actual}));
@@ -304,7 +307,7 @@ public:
             const Muted muted(*m_p_recording);
             offset = m_p_inner->position();
         }
-        m_p_recording->write(replayMusicOffsetLine(GM().getStepCount(), m_id, offset));
+        m_p_recording->write(replayMusicOffsetLine(EngineClock::get().step(), m_id, offset));
         return offset;
     }
 
@@ -321,14 +324,14 @@ public:
     explicit ReplayRecorder(std::shared_ptr<Recording> recording)
         : m_p_recording(std::move(recording)) {}
 
-    std::unique_ptr<TimeSource> wrapTime(std::unique_ptr<TimeSource> time) override {
-        return std::make_unique<RecordingClock>(std::move(time), m_p_recording);
+    void wrapTime(Platform& platform) override {
+        platform.time = std::make_unique<RecordingClock>(std::move(platform.time), m_p_recording);
     }
-    std::unique_ptr<InputSource> wrapInput(std::unique_ptr<InputSource> input) override {
-        return input;  // recorded after the pushed events are merged in, in onInput
-    }
-    std::unique_ptr<MusicStream> wrapMusic(std::unique_ptr<MusicStream> stream) override {
-        return std::make_unique<RecordingMusic>(std::move(stream), m_p_recording);
+    void wrapDevices(Platform& platform) override {
+        // The input is recorded after the pushed events are merged in, in onInput.
+        platform.music = [make = std::move(platform.music), recording = m_p_recording] {
+            return std::make_unique<RecordingMusic>(make(), recording);
+        };
     }
     void onInput(int step, const InputBatch& batch) override { m_p_recording->input(step, batch); }
     void startUpDone(int64_t seed) override { m_p_recording->startUpDone(seed); }

@@ -1,15 +1,12 @@
 #include "df/ResourceManager.h"
 
-#include "Replay.h"
 #include "SpriteParser.h"
 #include "TextFile.h"
 #include "WavInfo.h"
-#include "df/GameManager.h"
 #include "df/LogManager.h"
 #include "df/Music.h"
 #include "df/Sprite.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -22,8 +19,10 @@ ResourceManager& ResourceManager::getInstance() {
     return instance;
 }
 
-int ResourceManager::startUp(Configuration::Audio audio) {
-    m_audio = audio;
+int ResourceManager::startUp(std::function<std::unique_ptr<MusicStream>()> make_stream,
+                             bool simulated) {
+    m_make_stream = std::move(make_stream);
+    m_simulated = simulated;
     setStarted(true);
     return 0;
 }
@@ -31,6 +30,7 @@ int ResourceManager::startUp(Configuration::Audio audio) {
 void ResourceManager::shutDown() {
     m_musics.clear();
     m_sprites.clear();
+    m_make_stream = nullptr;
     setStarted(false);
 }
 
@@ -91,11 +91,11 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;
     }
-    std::unique_ptr<MusicStream> stream =
-        isAudioSimulated() ? makeSimulatedMusicStream() : makeSfmlMusicStream();
-    if (ReplaySession* p_replay = GM().getReplay()) {
-        stream = p_replay->wrapMusic(std::move(stream));
+    if (!m_make_stream) {
+        LM().writeLog("MUSIC: %s: the resource manager is not started", filename.c_str());
+        return -1;
     }
+    std::unique_ptr<MusicStream> stream = m_make_stream();
     if (!stream->open(filename, error)) {
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;

@@ -70,6 +70,15 @@ struct Header {
     std::optional<Color> color;
 };
 
+/// A frame that took a 'frame' line as one of its rows. That is allowed, but when the frames
+/// after it then do not fit, the likelier fault is a line missing from this frame.
+struct SwallowedFrameLine {
+    int frame = 0;        ///< the frame's number, from 1
+    int frame_line = 0;   ///< the line of its own 'frame' line
+    int rows_before = 0;  ///< its rows before the 'frame' line it took
+    int taken_line = 0;   ///< the 'frame' line it took
+};
+
 class Parser {
 public:
     Parser(std::string_view text, Diagnostic& error) : m_lines(text), m_error(error) {}
@@ -78,40 +87,22 @@ public:
         if (!readHeader()) {
             return nullptr;
         }
-        const int frames = *m_header.frames;
-        const int width = *m_header.width;
-        const int height = *m_header.height;
-        auto sprite = std::make_unique<Sprite>(width, height, m_header.slowdown.value_or(1),
+        auto sprite = std::make_unique<Sprite>(*m_header.width, *m_header.height,
+                                               m_header.slowdown.value_or(1),
                                                m_header.color.value_or(COLOR_DEFAULT));
-        std::string_view line;
-        for (int index = 0; index < frames; ++index) {
-            // The header loop has already consumed the first 'frame' line.
-            if (index > 0) {
-                if (!m_lines.next(line)) {
-                    return fail(0, tooFewFrames(frames, index));
-                }
-                if (!checkLine(line)) {
-                    return nullptr;
-                }
-                if (!isFrameLine(line)) {
-                    return fail(m_lines.number(), "expected 'frame' line");
-                }
+        // The header has already taken the first 'frame' line.
+        m_frame_line = m_lines.number();
+        for (int index = 0; index < *m_header.frames; ++index) {
+            if (index > 0 && !readFrameLine(index)) {
+                return nullptr;
             }
             std::u32string cells;
-            if (!readFrameRows(index, width, height, cells)) {
+            if (!readFrameRows(index, cells)) {
                 return nullptr;
             }
-            sprite->addFrame(Frame(width, height, std::move(cells)));
+            sprite->addFrame(Frame(*m_header.width, *m_header.height, std::move(cells)));
         }
-        while (m_lines.next(line)) {
-            if (!checkLine(line)) {
-                return nullptr;
-            }
-            if (!trimSpaces(line).empty()) {
-                return fail(m_lines.number(), "text after the last frame");
-            }
-        }
-        return sprite;
+        return readTrailer() ? std::move(sprite) : nullptr;
     }
 
 private:
@@ -119,6 +110,20 @@ private:
         m_error.line = line;
         m_error.message = std::move(message);
         return nullptr;
+    }
+
+    /// A failure of the frames' layout, put on the frame that is short when one took the next
+    /// frame's 'frame' line as a row.
+    bool failLayout(int line, std::string message) {
+        if (const auto& s = m_swallowed) {
+            fail(s->frame_line, "frame " + std::to_string(s->frame) + " ends after " +
+                                    std::to_string(s->rows_before) + " of " +
+                                    std::to_string(*m_header.height) + " lines: line " +
+                                    std::to_string(s->taken_line) + " starts the next frame");
+        } else {
+            fail(line, std::move(message));
+        }
+        return false;
     }
 
     bool checkLine(std::string_view line) {
@@ -165,6 +170,33 @@ private:
         return true;
     }
 
+    /// Where a header key's value goes, and the range of a whole-number key.
+    struct KeyTarget {
+        std::optional<int>* whole = nullptr;  ///< null for the colour
+        int low = 1;
+        int high = MAX_SIDE;
+    };
+
+    /// The target of a known key, or nothing.
+    std::optional<KeyTarget> targetOf(std::string_view key) {
+        if (key == "frames") {
+            return KeyTarget{&m_header.frames};
+        }
+        if (key == "width") {
+            return KeyTarget{&m_header.width};
+        }
+        if (key == "height") {
+            return KeyTarget{&m_header.height};
+        }
+        if (key == "slowdown") {
+            return KeyTarget{&m_header.slowdown, 0, MAX_SLOWDOWN};
+        }
+        if (key == "color") {
+            return KeyTarget{};
+        }
+        return std::nullopt;
+    }
+
     bool readKey(std::string_view line) {
         const int at = m_lines.number();
         if (line.empty()) {
@@ -175,30 +207,13 @@ private:
         const std::string_view key = line.substr(0, space);
         const std::string_view value =
             space == std::string_view::npos ? std::string_view{} : trimSpaces(line.substr(space));
-
-        std::optional<int>* whole = nullptr;
-        int low = 1;
-        int high = MAX_SIDE;
-        bool seen = false;
-        if (key == "frames") {
-            whole = &m_header.frames;
-        } else if (key == "width") {
-            whole = &m_header.width;
-        } else if (key == "height") {
-            whole = &m_header.height;
-        } else if (key == "slowdown") {
-            whole = &m_header.slowdown;
-            low = 0;
-            high = MAX_SLOWDOWN;
-        } else if (key == "color") {
-            seen = m_header.color.has_value();
-        } else {
+        const std::optional<KeyTarget> target = targetOf(key);
+        if (!target) {
             fail(at, "unknown key " + quoted(key));
             return false;
         }
-        if (whole != nullptr) {
-            seen = whole->has_value();
-        }
+        const bool seen =
+            target->whole != nullptr ? target->whole->has_value() : m_header.color.has_value();
         if (seen) {
             fail(at, "duplicate key " + quoted(key));
             return false;
@@ -207,19 +222,24 @@ private:
             fail(at, "missing value for " + quoted(key));
             return false;
         }
+        return target->whole == nullptr ? readColor(value) : readWhole(key, value, *target);
+    }
 
-        if (whole == nullptr) {
-            m_header.color = colorFromName(value);
-            if (!m_header.color) {
-                fail(at, "unknown color " + quoted(value));
-                return false;
-            }
-            return true;
+    bool readColor(std::string_view value) {
+        m_header.color = colorFromName(value);
+        if (!m_header.color) {
+            fail(m_lines.number(), "unknown color " + quoted(value));
+            return false;
         }
-        *whole = parseWhole(value, low, high);
-        if (!*whole) {
-            fail(at, std::string(key) + " must be " + std::to_string(low) + " to " +
-                         std::to_string(high));
+        return true;
+    }
+
+    bool readWhole(std::string_view key, std::string_view value, const KeyTarget& target) {
+        const int at = m_lines.number();
+        *target.whole = parseWhole(value, target.low, target.high);
+        if (!*target.whole) {
+            fail(at, std::string(key) + " must be " + std::to_string(target.low) + " to " +
+                         std::to_string(target.high));
             return false;
         }
         // Refuse an oversized sprite at the line that makes it so, before anything is allocated.
@@ -232,33 +252,78 @@ private:
         return true;
     }
 
+    /// The 'frame' line that starts frame index (from 0, after the first).
+    bool readFrameLine(int index) {
+        std::string_view line;
+        if (!m_lines.next(line)) {
+            return failLayout(0, tooFewFrames(*m_header.frames, index));
+        }
+        if (!checkLine(line)) {
+            return false;
+        }
+        if (!isFrameLine(line)) {
+            return failLayout(m_lines.number(), "expected 'frame' line");
+        }
+        m_frame_line = m_lines.number();
+        return true;
+    }
+
     /// Reads one frame's rows into cells, padding short rows with spaces.
-    bool readFrameRows(int index, int width, int height, std::u32string& cells) {
-        const auto row_width = static_cast<std::size_t>(width);
-        cells.reserve(row_width * static_cast<std::size_t>(height));
+    bool readFrameRows(int index, std::u32string& cells) {
+        const int height = *m_header.height;
+        cells.reserve(static_cast<std::size_t>(*m_header.width) * static_cast<std::size_t>(height));
         std::string_view line;
         for (int row = 0; row < height; ++row) {
             if (!m_lines.next(line)) {
-                fail(0, "frame " + std::to_string(index + 1) + " ends after " +
-                            std::to_string(row) + " of " + std::to_string(height) + " lines");
-                return false;
+                return failLayout(m_frame_line, "frame " + std::to_string(index + 1) +
+                                                    " ends after " + std::to_string(row) + " of " +
+                                                    std::to_string(height) + " lines");
             }
             if (!checkLine(line)) {
                 return false;
             }
-            // Decode straight into the frame so a long line costs no more than the frame holds.
-            const std::size_t row_start = cells.size();
-            std::size_t pos = 0;
-            char32_t cp = 0;
-            while (pos < line.size()) {
-                if (cells.size() - row_start == row_width) {
-                    fail(m_lines.number(), "line wider than width " + std::to_string(width));
-                    return false;
-                }
-                decodeUtf8At(line, pos, cp);  // cannot fail: checkLine has decoded it already
-                cells.push_back(cp);
+            if (!m_swallowed && index + 1 < *m_header.frames && isFrameLine(line)) {
+                m_swallowed = SwallowedFrameLine{index + 1, m_frame_line, row, m_lines.number()};
             }
-            cells.append(row_width - (cells.size() - row_start), U' ');
+            if (!readRow(line, cells)) {
+                // A 'frame' line too wide to be a row starts the next frame: this one is short.
+                return m_swallowed && m_swallowed->taken_line == m_lines.number() &&
+                       failLayout(0, {});
+            }
+        }
+        return true;
+    }
+
+    /// Decodes one row straight into the frame, so a long line costs no more than the frame
+    /// holds, and pads it to the width.
+    bool readRow(std::string_view line, std::u32string& cells) {
+        const auto row_width = static_cast<std::size_t>(*m_header.width);
+        const std::size_t row_start = cells.size();
+        std::size_t pos = 0;
+        char32_t cp = 0;
+        while (pos < line.size()) {
+            if (cells.size() - row_start == row_width) {
+                fail(m_lines.number(), "line wider than width " + std::to_string(row_width));
+                return false;
+            }
+            decodeUtf8At(line, pos, cp);  // cannot fail: checkLine has decoded it already
+            cells.push_back(cp);
+        }
+        cells.append(row_width - (cells.size() - row_start), U' ');
+        return true;
+    }
+
+    /// After the last frame only blank lines may follow.
+    bool readTrailer() {
+        std::string_view line;
+        while (m_lines.next(line)) {
+            if (!checkLine(line)) {
+                return false;
+            }
+            if (!trimSpaces(line).empty()) {
+                fail(m_lines.number(), "text after the last frame");
+                return false;
+            }
         }
         return true;
     }
@@ -266,12 +331,14 @@ private:
     LineReader m_lines;
     Diagnostic& m_error;
     Header m_header;
+    int m_frame_line = 0;  ///< the 'frame' line of the frame being read
+    std::optional<SwallowedFrameLine> m_swallowed;
 };
 
 }  // namespace
 
 std::unique_ptr<Sprite> parseSprite(std::string_view text, Diagnostic& error) {
-    if (text.empty()) {
+    if (skipByteOrderMark(text).empty()) {
         error.line = 0;
         error.message = "empty file";
         return nullptr;

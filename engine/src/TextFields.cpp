@@ -1,5 +1,7 @@
 #include "TextFields.h"
 
+#include "Utf8.h"
+
 #include <limits>
 
 namespace df {
@@ -11,28 +13,44 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 }  // namespace
 
 std::string quoted(std::string_view s) {
-    std::size_t cut = s.size();
-    if (cut > MAX_QUOTED_BYTES) {
-        cut = MAX_QUOTED_BYTES;
-        while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0U) == 0x80U) {
-            --cut;
+    // Whatever would not show as itself is written as \xNN, so a message stays one printable
+    // line of the log that says exactly which bytes the file holds. At most MAX_QUOTED_BYTES of
+    // that are shown, cut between characters.
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string shown;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        const std::size_t start = pos;
+        char32_t cp = 0;
+        const bool valid = decodeUtf8At(s, pos, cp);
+        if (!valid) {
+            pos = start + 1;  // not UTF-8: one byte at a time
         }
-    }
-    // Control bytes are shown as \xNN, so a message stays one printable line of the log.
-    std::string out = "'";
-    for (const char c : s.substr(0, cut)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20U || byte == 0x7FU) {
-            static constexpr char HEX[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += HEX[byte >> 4U];
-            out += HEX[byte & 0xFU];
+        const std::string_view bytes = s.substr(start, pos - start);
+        std::string piece;
+        if (!valid || cp < 0x20U || (cp >= 0x7FU && cp <= 0x9FU) || cp == 0xFEFFU) {
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                piece += "\\x";
+                piece += HEX[byte >> 4U];
+                piece += HEX[byte & 0xFU];
+            }
         } else {
-            out += c;
+            piece = bytes;
         }
+        if (shown.size() + piece.size() > MAX_QUOTED_BYTES) {
+            return "'" + shown + "...'";
+        }
+        shown += piece;
     }
-    out += cut < s.size() ? "...'" : "'";
-    return out;
+    return "'" + shown + "'";
+}
+
+std::string_view skipByteOrderMark(std::string_view text) {
+    if (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    return text;
 }
 
 std::string_view takeField(std::string_view& rest) {

@@ -16,8 +16,12 @@ struct WavInfo {
     bool truncated = false;  ///< the header claimed more data than the file holds
 };
 
+class InputFile;
+
 /// Reads the RIFF/WAVE header of a PCM file. Returns false with the reason in error when the file
-/// cannot be read, is not a PCM WAV, or holds no sample data.
+/// cannot be read, is not a PCM WAV the audio device streams as it says, or holds no sample data.
 bool readWavInfo(const std::string& path, WavInfo& info, std::string& error);
+/// The same for a file already open, read from its start.
+bool readWavInfo(InputFile& file, WavInfo& info, std::string& error);
 
 }  // namespace df

@@ -2,6 +2,7 @@
 
 #include "EventRegistry.h"
 #include "SpatialGrid.h"
+#include "df/DisplayManager.h"
 #include "df/EventCollision.h"
 #include "df/EventOut.h"
 #include "df/LogManager.h"
@@ -206,16 +207,21 @@ void WorldManager::runDeletionPass() {
 }
 
 void WorldManager::draw() {
+    // Each object's velocity goes with what it draws, so that a window can show it moving
+    // between steps; the objects themselves are drawn once a step, as always.
+    const DisplayManager& dm = DM();
     const std::size_t count = m_objects.size();
     for (int altitude = MIN_ALTITUDE; altitude <= MAX_ALTITUDE; ++altitude) {
         for (std::size_t i = 0; i < count; ++i) {
             Object* p_o = m_objects[i];
             if (p_o != nullptr && p_o->isActive() && p_o->isVisible() &&
                 p_o->getAltitude() == altitude) {
+                dm.setDrawMotion(p_o->getVelocity());
                 p_o->draw();
             }
         }
     }
+    dm.setDrawMotion(Vector());
 }
 
 int WorldManager::onEvent(const Event* p_e) const { return m_p_interests->deliver(*p_e); }

@@ -6,7 +6,12 @@
 //   PROBE ...                             start and end
 // Each frame it draws a fixed set of characters (CELLS below) that the screenshot check looks for.
 //
+// With --mover ROW a cyan block falls 0.6 rows a step down column 60 from row ROW, back to ROW
+// after row 20, for the smooth-motion checks. At exit, when the GL counting library is preloaded,
+// the probe logs "PROBE swaps N".
+//
 // Usage: df_e2e_probe [--music FILE] [--play-at STEP] [--pause-at STEP] [--resume-at STEP]
+//                     [--mover ROW]
 // Exit codes: 0 after a normal run (window closed or max_steps reached), 1 when the engine
 // cannot start, 2 for bad arguments.
 
@@ -21,8 +26,10 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +58,36 @@ struct Options {
     int play_at = 0;
     int pause_at = -1;
     int resume_at = -1;
+    int mover_row = -1;
+};
+
+/// A block falling at a steady 0.6 rows a step: where a window draws it between steps shows
+/// whether frames come between them.
+class Mover : public df::Object {
+public:
+    static constexpr float SPEED = 0.6F;
+    static constexpr float COLUMN = 60.0F;
+    static constexpr float LAST_ROW = 20.0F;
+
+    explicit Mover(int row) : m_row(static_cast<float>(row)) {
+        setType("Mover");
+        setSolidness(df::SPECTRAL);
+        setPosition({COLUMN, m_row});
+        setVelocity({0.0F, SPEED});
+        registerInterest(df::STEP_EVENT);
+    }
+
+    int eventHandler(const df::Event* p_e) override {
+        if (p_e->getType() == df::STEP_EVENT && getPosition().getY() > LAST_ROW) {
+            setPosition({COLUMN, m_row});
+        }
+        return 0;
+    }
+
+    int draw() override { return df::DM().drawCh(getPosition(), U'\u2588', df::CYAN); }
+
+private:
+    float m_row;
 };
 
 const char* actionName(df::EventKeyboardAction action) {
@@ -167,6 +204,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             ok = parseStep(value, options.pause_at);
         } else if (arg == "--resume-at") {
             ok = parseStep(value, options.resume_at);
+        } else if (arg == "--mover") {
+            ok = parseStep(value, options.mover_row);
         } else {
             std::fprintf(stderr, "df_e2e_probe: unknown option %s\n", argv[i - 1]);
             return false;
@@ -200,8 +239,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     new Probe(options);  // the world owns it
+    if (options.mover_row >= 0) {
+        new Mover(options.mover_row);
+    }
     df::GM().run();
     df::LM().writeLog("PROBE exit after step %d", df::GM().getStepCount() - 1);
+    using Counter = uint64_t (*)();
+    if (auto* swaps = reinterpret_cast<Counter>(dlsym(RTLD_DEFAULT, "dfGlSwaps"))) {
+        df::LM().writeLog("PROBE swaps %llu", static_cast<unsigned long long>(swaps()));
+    }
     df::GM().shutDown();
     return 0;
 }

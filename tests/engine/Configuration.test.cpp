@@ -1,5 +1,7 @@
 #include "df/Configuration.h"
 
+#include "PadNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,26 @@ namespace {
 
 using Config = df::Configuration;
 
+/// The bindings as configuration lines, "bind_Left=D,Numpad4" and "pad_Up=button 3,axis Y-".
+std::vector<std::string> describeBindings(const Config& c) {
+    std::vector<std::string> lines;
+    for (const df::KeyBinding& b : c.key_bindings) {
+        std::string line = "bind_" + std::string(df::Keyboard::keyName(b.key)) + "=";
+        for (std::size_t i = 0; i < b.physical.size(); ++i) {
+            line += (i == 0 ? "" : ",") + std::string(df::Keyboard::keyName(b.physical[i]));
+        }
+        lines.push_back(line);
+    }
+    for (const df::PadBinding& b : c.pad_bindings) {
+        std::string line = "pad_" + std::string(df::Keyboard::keyName(b.key)) + "=";
+        for (std::size_t i = 0; i < b.controls.size(); ++i) {
+            line += (i == 0 ? "" : ",") + df::padControlName(b.controls[i]);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 /// Every setting as "key=value" lines, so a test can compare whole configurations and a failure
 /// shows which setting differs.
 std::vector<std::string> describe(const Config& c) {
@@ -21,7 +43,7 @@ std::vector<std::string> describe(const Config& c) {
         os << key << "=" << value;
         return os.str();
     };
-    return {
+    std::vector<std::string> lines = {
         line("window_horizontal_pixels", c.window_horizontal_pixels),
         line("window_vertical_pixels", c.window_vertical_pixels),
         line("window_horizontal_chars", c.window_horizontal_chars),
@@ -39,7 +61,15 @@ std::vector<std::string> describe(const Config& c) {
         line("max_steps", c.max_steps),
         line("replay_record", c.replay_record),
         line("replay_play", c.replay_play),
+        line("fullscreen", c.fullscreen),
+        line("music_volume", c.music_volume),
+        line("pad_log", c.pad_log),
+        line("render_rate", c.render_rate),
     };
+    for (std::string& b : describeBindings(c)) {
+        lines.push_back(std::move(b));
+    }
+    return lines;
 }
 
 std::string describe(const std::vector<df::Diagnostic>& diagnostics) {
@@ -118,7 +148,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"AudioUnknown", "audio = speakers\n", 1, "audio"},
         BadConfig{"AudioEmpty", "audio =\n", 1, "audio"},
         BadConfig{"LogFileEmpty", "log_file =\n", 1, "log_file"},
-        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"}),
+        BadConfig{"FontFileEmpty", "font_file = # none\n", 1, "font_file"},
+        BadConfig{"RenderRateNegative", "render_rate = -1\n", 1, "render_rate"},
+        BadConfig{"RenderRateTooHigh", "render_rate = 1001\n", 1, "render_rate"},
+        BadConfig{"RenderRateFraction", "render_rate = 59.94\n", 1, "render_rate"},
+        BadConfig{"RenderRateWord", "render_rate = display\n", 1, "render_rate"},
+        BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
+        BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
+        BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
+        BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
+        BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
+        BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
+        BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1, "bind_Foo: unknown key 'Foo'"},
+        BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'left'"},
+        BadConfig{"BindUnknownPhysicalKey", "bind_Left = D, Blah\n", 1,
+                  "bind_Left: unknown key 'Blah'"},
+        BadConfig{"BindEmptyList", "bind_Left =\n", 1, "bind_Left needs at least one key"},
+        BadConfig{"BindEmptyItem", "bind_Left = D,,F\n", 1, "bind_Left: unknown key ''"},
+        BadConfig{"BindBarePrefix", "bind_ = D\n", 1, "bind_"},
+        BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1, "pad_Foo: unknown key"},
+        BadConfig{"PadUnknownControl", "pad_Left = knob 3\n", 1, "pad_Left: unknown pad control"},
+        BadConfig{"PadButtonPastTheLast", "pad_Left = button 32\n", 1, "'button 32'"},
+        BadConfig{"PadAxisWithoutHalf", "pad_Left = axis X\n", 1, "'axis X'"},
+        BadConfig{"PadAxisUnknown", "pad_Left = axis W+\n", 1, "'axis W+'"},
+        BadConfig{"PadEmptyList", "pad_Left =\n", 1, "pad_Left needs at least one"},
+        // A byte-order mark is skipped only at the very start; elsewhere its bytes are shown.
+        BadConfig{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  1, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"ByteOrderMarkOnALaterLine",
+                  "# settings\n\xEF\xBB\xBF"
+                  "frame_time = 20\n",
+                  2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
+        BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
+                  R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -141,7 +205,15 @@ TEST(Configuration, ReadsEveryKey) {
         "frame_dump = frames.txt\n"
         "max_steps = 500\n"
         "replay_record = out.replay\n"
-        "replay_play = in.replay\n");
+        "replay_play = in.replay\n"
+        "render_rate = 120\n"
+        "fullscreen = true\n"
+        "music_volume = 35\n"
+        "pad_log = true\n"
+        "bind_Left = D, Numpad4\n"
+        "bind_Right = K\n"
+        "pad_Left = button 2, axis POVX-\n"
+        "pad_Return = button 9\n");
     EXPECT_EQ(describe(config), (std::vector<std::string>{
                                     "window_horizontal_pixels=800",
                                     "window_vertical_pixels=600",
@@ -160,10 +232,26 @@ TEST(Configuration, ReadsEveryKey) {
                                     "max_steps=500",
                                     "replay_record=out.replay",
                                     "replay_play=in.replay",
+                                    "fullscreen=1",
+                                    "music_volume=35",
+                                    "pad_log=1",
+                                    "render_rate=120",
+                                    "bind_Left=D,Numpad4",
+                                    "bind_Right=K",
+                                    "pad_Left=button 2,axis POVX-",
+                                    "pad_Return=button 9",
                                 }));
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
     EXPECT_EQ(config.audio, Config::Audio::SIMULATED);
+}
+
+TEST(Configuration, SkipsAByteOrderMarkAtTheStart) {
+    const Config config = parseOrFail(
+        "\xEF\xBB\xBF"
+        "frame_time = 20\r\ndisplay = headless\r\n");
+    EXPECT_EQ(config.frame_time, 20);
+    EXPECT_EQ(config.display, Config::Display::HEADLESS);
 }
 
 TEST(Configuration, LeavesDefaultsForEmptyText) {
@@ -184,10 +272,17 @@ TEST(Configuration, TrimsSpacesAndTabsAndCutsComments) {
     EXPECT_EQ(config.display, Config::Display::WINDOW);
 }
 
-TEST(Configuration, LetsTheLaterOfTwoLinesWin) {
-    const Config config = parseOrFail("frame_time = 20\nclock = virtual\nframe_time = 40\n");
-    EXPECT_EQ(config.frame_time, 40);
+TEST(Configuration, LetsTheLaterOfTwoLinesWinAndSaysWhereBothAre) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(
+        "frame_time = 20\nclock = virtual\nframe_time = 40\n# again\nframe_time = 50\n", config,
+        diagnostics);
+    EXPECT_EQ(config.frame_time, 50);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
+    EXPECT_EQ(describe(diagnostics),
+              "3: frame_time is set again (first on line 1); this line's value is used\n"
+              "5: frame_time is set again (first on line 3); this line's value is used\n");
 }
 
 TEST(Configuration, KeepsTheEarlierValueWhenALaterOneIsBad) {
@@ -216,9 +311,15 @@ TEST(Configuration, ReportsEveryBadLineAndReadsTheRest) {
 }
 
 TEST(Configuration, ClearsAPathWithAnEmptyValue) {
-    const Config config = parseOrFail(
-        "input_script = keys.txt\ninput_script =\nframe_dump = f.txt\nframe_dump =   # off\n"
-        "replay_record = r\nreplay_record =\nreplay_play = p\nreplay_play=\n");
+    Config config;
+    config.input_script = "keys.txt";
+    config.frame_dump = "f.txt";
+    config.replay_record = "r";
+    config.replay_play = "p";
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("input_script =\nframe_dump =   # off\nreplay_record =\nreplay_play=\n",
+                           config, diagnostics);
+    EXPECT_TRUE(diagnostics.empty()) << describe(diagnostics);
     EXPECT_EQ(config.input_script, "");
     EXPECT_EQ(config.frame_dump, "");
     EXPECT_EQ(config.replay_record, "");
@@ -240,11 +341,64 @@ TEST(Configuration, ReadsTheWholeRangeOfEachNumber) {
         {"window_vertical_chars = 1", "window_vertical_chars=1"},
         {"max_steps = 0", "max_steps=0"},
         {"max_steps = 2147483647", "max_steps=2147483647"},
+        {"render_rate = 0", "render_rate=0"},
+        {"render_rate = 1", "render_rate=1"},
+        {"render_rate = 1000", "render_rate=1000"},
+        {"render_rate = step", "render_rate=-1"},
     };
     for (const auto& [text, expected] : cases) {
         const std::vector<std::string> lines = describe(parseOrFail(text + "\n"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << text;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Configuration, ClampsAMusicVolumeOutOfRangeAndSaysSo) {
+    struct Case {
+        const char* value;
+        int volume;
+        bool reported;
+    };
+    for (const Case& c : {Case{"0", 0, false}, Case{"100", 100, false}, Case{"101", 100, true},
+                          Case{"250", 100, true}, Case{"-1", 0, true}, Case{"-0", 0, false},
+                          Case{"99999999999999999999999", 35, true}}) {
+        Config config;
+        config.music_volume = 35;
+        std::vector<df::Diagnostic> diagnostics;
+        df::parseConfiguration(std::string("music_volume = ") + c.value + "\n", config,
+                               diagnostics);
+        EXPECT_EQ(config.music_volume, c.volume) << c.value;
+        EXPECT_EQ(diagnostics.size(), c.reported ? 1U : 0U)
+            << c.value << ": " << describe(diagnostics);
+    }
+}
+
+TEST(Configuration, BindingsRefuseAControlNamedForTwoKeysAndALaterLineReplaces) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration(
+        "bind_Left = D, D\n"              // said twice: kept once
+        "bind_Right = F, D\n"             // D is Left's: the whole line is ignored
+        "bind_Up = Left\n"                // the arrow itself may be bound to another key
+        "bind_Down = J\nbind_Down = K\n"  // the later line replaces the earlier: J is free
+        "bind_Space = J\n"
+        "pad_Up = button 1\npad_Down = button 1, button 2\n"
+        "pad_Left = axis X+\n",
+        config, diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
+    EXPECT_EQ(diagnostics[0].line, 2);
+    EXPECT_EQ(diagnostics[0].message, "bind_Right: D is already bound to Left");
+    EXPECT_EQ(diagnostics[1].line, 5);
+    EXPECT_EQ(diagnostics[1].message,
+              "bind_Down is set again (first on line 4); this line's value is used");
+    EXPECT_EQ(diagnostics[2].line, 8);
+    EXPECT_EQ(diagnostics[2].message, "pad_Down: button 1 is already bound to Up");
+    EXPECT_EQ(describeBindings(config),
+              (std::vector<std::string>{"bind_Left=D", "bind_Up=Left", "bind_Down=K",
+                                        "bind_Space=J", "pad_Up=button 1", "pad_Left=axis X+"}));
 }
 
 }  // namespace

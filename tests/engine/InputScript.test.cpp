@@ -1,5 +1,7 @@
 #include "InputScript.h"
 
+#include "PadScript.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -26,9 +28,13 @@ std::vector<std::string> describe(const std::vector<df::ScriptedEvent>& events) 
             case df::ScriptedEvent::Kind::FOCUS_LOST:  // replays only; shows if a script made one
                 line += " focus-lost";
                 break;
+            case df::ScriptedEvent::Kind::PAD:
+                line += " " + df::padLineText(e.pad);
+                break;
         }
         // Key codes rather than names, so the check does not lean on keyName alone.
-        if (e.kind != df::ScriptedEvent::Kind::CLOSE || e.key != df::Keyboard::UNDEFINED_KEY) {
+        if ((e.kind != df::ScriptedEvent::Kind::CLOSE && e.kind != df::ScriptedEvent::Kind::PAD) ||
+            e.key != df::Keyboard::UNDEFINED_KEY) {
             line += std::to_string(static_cast<int>(e.key));
         }
         lines.push_back(line);
@@ -93,7 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"StepGoesBackwards", "15 press A\n15 release A\n12 press B\n", 3,
                   "step goes backwards (12 after 15)"},
         BadScript{"StepGoesBackwardsAfterClose", "9 close\n8 press A\n", 2,
-                  "step goes backwards (8 after 9)"}),
+                  "step goes backwards (8 after 9)"},
+        BadScript{"PadNumberTooHigh", "1 pad 8 press button 0\n", 1, "pad number must be"},
+        BadScript{"PadWithoutNumber", "1 pad\n", 1, "pad number must be"},
+        BadScript{"PadUnknownAction", "1 pad 0 tap button 1\n", 1, "unknown pad action 'tap'"},
+        BadScript{"PadPressWithoutButton", "1 pad 0 press 3\n", 1, "expected 'button <n>'"},
+        BadScript{"PadButtonTooHigh", "1 pad 0 press button 32\n", 1, "not '32'"},
+        BadScript{"PadUnknownAxis", "1 pad 0 axis W 10\n", 1, "unknown axis 'W'"},
+        BadScript{"PadAxisNamesAreCaseSensitive", "1 pad 0 axis povx 10\n", 1,
+                  "unknown axis 'povx'"},
+        BadScript{"PadAxisPastFullTravel", "1 pad 0 axis X 101\n", 1, "from -100 to 100"},
+        BadScript{"PadAxisWithoutPosition", "1 pad 0 axis X\n", 1, "from -100 to 100"},
+        BadScript{"PadExtraField", "1 pad 0 remove now\n", 1, "unexpected 'now'"},
+        // Bytes that would not show as themselves are quoted as \xNN.
+        BadScript{"InvalidByteAsKey", "1 press \xFF\n", 1, R"(unknown key '\xFF')"},
+        BadScript{"ByteOrderMarkOnALaterLine",
+                  "1 press A\n\xEF\xBB\xBF"
+                  "2 release A\n",
+                  2, R"(not '\xEF\xBB\xBF2')"},
+        BadScript{"SecondByteOrderMark",
+                  "\xEF\xBB\xBF\xEF\xBB\xBF"
+                  "1 press A\n",
+                  1, R"(not '\xEF\xBB\xBF1')"}),
     [](const testing::TestParamInfo<BadScript>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -102,6 +129,12 @@ TEST(InputScript, ReadsPressReleaseAndClose) {
     // Left is key 4.
     EXPECT_EQ(parseOrFail("0 press Left\n4 release Left\n10 close\n"),
               (Lines{"0 press 4", "4 release 4", "10 close"}));
+}
+
+TEST(InputScript, SkipsAByteOrderMarkAtTheStart) {
+    EXPECT_EQ(parseOrFail("\xEF\xBB\xBF"
+                          "1 press A\n2 close\n"),
+              (Lines{"1 press " + std::to_string(df::Keyboard::A), "2 close"}));
 }
 
 TEST(InputScript, SkipsCommentsAndBlankLines) {
@@ -126,6 +159,15 @@ TEST(InputScript, AcceptsTabsCrlfLeadingZerosAndTheLargestStep) {
     // Space is key 0.
     EXPECT_EQ(parseOrFail("  003\tpress\t Space \r\n2147483647 release Space\r\n"),
               (Lines{"3 press 0", "2147483647 release 0"}));
+}
+
+TEST(InputScript, ReadsPadLinesInFileOrderAmongKeys) {
+    EXPECT_EQ(parseOrFail("2 pad 0 connect\n2 press Left\n2 pad 1 press button 3\n"
+                          "3 pad 1 release button 31\n4 pad 7 axis POVY -100\n"
+                          "4 pad 0 axis X 45\n5 pad 0 remove\n"),
+              (Lines{"2 pad 0 connect", "2 press 4", "2 pad 1 press button 3",
+                     "3 pad 1 release button 31", "4 pad 7 axis POVY -100", "4 pad 0 axis X 45",
+                     "5 pad 0 remove"}));
 }
 
 TEST(InputScript, ReadsAnEmptyScriptAsNoEvents) {

@@ -92,33 +92,52 @@ TEST_P(MusicLoadFailure, LeavesTheLabelUndefinedWithOneLogLine) {
     EXPECT_EQ(df::RM().getMusic("bad"), nullptr);
 }
 
-std::string wavHeader(uint32_t data_bytes, uint16_t format = 1) {
+/// A mono 16-bit header: RIFF, fmt, then the chunks given (whole, with any pad byte) and the
+/// data chunk's header, which promises data_bytes.
+std::string wavHeader(uint32_t data_bytes, uint16_t format = 1, uint32_t rate = 8000,
+                      const std::string& chunks = "") {
     std::string h = "RIFF";
     auto put = [&](uint32_t v, int n) {
         for (int i = 0; i < n; ++i) {
             h.push_back(static_cast<char>((v >> (8 * i)) & 0xFFU));
         }
     };
-    put(36 + data_bytes, 4);
+    put(36 + static_cast<uint32_t>(chunks.size()) + data_bytes, 4);
     h += "WAVEfmt ";
     put(16, 4);
     put(format, 2);
     put(1, 2);
-    put(8000, 4);
-    put(16000, 4);
+    put(rate, 4);
+    put(rate * 2, 4);
     put(2, 2);
     put(16, 2);
+    h += chunks;
     h += "data";
     put(data_bytes, 4);
     return h;
 }
+
+/// A LIST chunk of five bytes, odd, as RIFF pads it and as some writers leave it.
+const std::string ODD_LIST_UNPADDED("LIST\x05\0\0\0INFOx", 13);
+const std::string ODD_LIST_PADDED = ODD_LIST_UNPADDED + '\0';
 
 INSTANTIATE_TEST_SUITE_P(
     Files, MusicLoadFailure,
     ::testing::Values(BadWav{"empty", "", "empty"}, BadWav{"text", "just some text here\n", "WAV"},
                       BadWav{"no_data", wavHeader(0), "no audio data"},
                       BadWav{"float", wavHeader(4, 3) + "abcd", "not supported"},
-                      BadWav{"header_only", wavHeader(1000), "no audio data"}),
+                      BadWav{"header_only", wavHeader(1000), "no audio data"},
+                      // The device decoder steps over a chunk without its pad byte, misses the
+                      // data and refuses the file, so the simulated stream must refuse it too.
+                      BadWav{"odd_chunk_with_pad_byte",
+                             wavHeader(16000, 1, 8000, ODD_LIST_PADDED) + std::string(16000, '\0'),
+                             "chunk 'LIST' has an odd size (5 bytes)"},
+                      // The device plays these far too fast: three seconds in a tenth of that.
+                      BadWav{"three_samples_at_1_hz", wavHeader(6, 1, 1) + std::string(6, '\0'),
+                             "sample rate 1 Hz"},
+                      BadWav{"just_below_1000_hz",
+                             wavHeader(1998, 1, 999) + std::string(1998, '\0'),
+                             "sample rate 999 Hz"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(MusicTest, ATruncatedTrackLastsAsLongAsItsDataWithOneWarning) {
@@ -134,12 +153,50 @@ TEST_F(MusicTest, ATruncatedTrackLastsAsLongAsItsDataWithOneWarning) {
     EXPECT_EQ(m->getStatus(), Status::Stopped);
 }
 
+TEST_F(MusicTest, TheDevicesOwnReadingOfChunksAndRatesIsPlayedAtItsLength) {
+    // Chunks the device reads past: an even one, and an odd one that its writer left unpadded.
+    // 1000 Hz is the lowest rate it plays at the right speed.
+    const struct {
+        const char* file;
+        uint32_t rate;
+        std::string chunks;
+        int64_t duration;
+    } cases[] = {{"even.wav", 8000, std::string("LIST\x06\0\0\0INFOxy", 14), 1000000},
+                 {"odd.wav", 8000, ODD_LIST_UNPADDED, 1000000},
+                 {"slow.wav", 1000, "", 8000000}};
+    for (const auto& c : cases) {
+        dftest::writeFile(c.file, wavHeader(16000, 1, c.rate, c.chunks) + std::string(16000, '\0'));
+        ASSERT_EQ(df::RM().loadMusic(c.file, c.file), 0) << messages().back();
+        EXPECT_EQ(df::RM().getMusic(c.file)->getDuration(), c.duration) << c.file;
+    }
+}
+
 TEST_F(MusicTest, LabelsAreUniqueAndAMissingOneIsLogged) {
     EXPECT_EQ(df::RM().loadMusic("tone.wav", "tone"), -1);
     EXPECT_EQ(df::RM().getMusic("title music"), nullptr);
     EXPECT_NE(messages().back().find("'title music'"), std::string::npos);
     EXPECT_EQ(df::RM().unloadMusic("tone"), 0);
     EXPECT_EQ(df::RM().unloadMusic("tone"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MusicTest, PlaysAtFullVolumeByDefault) { EXPECT_EQ(m_music->getVolume(), 100.0F); }
+
+class QuietMusicTest : public dftest::HeadlessEngineTest {
+protected:
+    void configure(df::Configuration& config) override { config.music_volume = 40; }
+};
+
+TEST_F(QuietMusicTest, EveryStreamHasTheConfiguredVolume) {
+    dftest::writeWav("a.wav", 800);
+    dftest::writeWav("b.wav", 800);
+    ASSERT_EQ(df::RM().loadMusic("a.wav", "a"), 0);
+    ASSERT_EQ(df::RM().loadMusic("b.wav", "b"), 0);
+    EXPECT_EQ(df::RM().getMusic("a")->getVolume(), 40.0F);
+    EXPECT_EQ(df::RM().getMusic("b")->getVolume(), 40.0F);
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ using Status = sf::SoundSource::Status;
 /// A valid header of five lines: 33 ms steps, 80 × 24 cells, seed 7, start 0.
 const std::string HEADER = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 0\n";
 
+/// Bare clock lines ("N clock", every reading the predicted one) for steps first to last.
+std::string clockLines(int first, int last) {
+    std::string lines;
+    for (int s = first; s <= last; ++s) {
+        lines += std::to_string(s) + " clock\n";
+    }
+    return lines;
+}
+
 /// Everything a game could depend on, logged each step: the clock, the random generator, keys
 /// and when its song ends. It plays "song.wav" once through from its construction.
 class Listener : public df::Object {
@@ -348,7 +357,9 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
     dftest::writeFile("r.replay",
                       "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 1000000\n"
                       "0 clock 5 7\n"
+                      "1 clock\n"
                       "2 clock -100\n"
+                      "3 clock\n"
                       "3 end\n");
     ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
     EXPECT_EQ(df::GM().getTime(), 1000005);
@@ -359,7 +370,7 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
     EXPECT_EQ(df::GM().getTime(), 1000012);
     EXPECT_EQ(df::GM().getTime(), 1000012) << "past the listed readings the last one repeats";
     df::GM().step();
-    EXPECT_EQ(df::GM().getTime(), 1033005) << "an unlisted step reads one frame after the last";
+    EXPECT_EQ(df::GM().getTime(), 1033005) << "a step listing nothing reads one frame on";
     df::GM().step();
     EXPECT_EQ(df::GM().getTime(), 1065905);
     EXPECT_EQ(df::GM().getTimeSinceStartUp(), 65905);
@@ -382,11 +393,9 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
 TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulatedOnes) {
     const dftest::TempDir dir;
     dftest::writeWav("song.wav", 40, 1000);  // simulated, it would stop in step 2
-    dftest::writeFile("r.replay", HEADER +
-                                      "0 music 0 open 41500\n"
-                                      "3 music 0 offset 123\n"
-                                      "5 music 0 stopped 1\n"
-                                      "7 end\n");
+    dftest::writeFile("r.replay", HEADER + "0 music 0 open 41500\n" + clockLines(0, 2) +
+                                      "3 music 0 offset 123\n" + clockLines(3, 4) +
+                                      "5 music 0 stopped 1\n" + clockLines(5, 7) + "7 end\n");
     ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
     ASSERT_EQ(df::RM().loadMusic("song.wav", "song"), 0);
     df::Music* p_music = df::RM().getMusic("song");
@@ -412,11 +421,8 @@ TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulated
 TEST(ReplayPlayback, DeliversTheRecordedInputAndIgnoresTheInputScript) {
     const dftest::TempDir dir;
     dftest::writeFile("keys.txt", "0 press Z\n");
-    dftest::writeFile("r.replay", HEADER +
-                                      "1 press Left\n"
-                                      "2 focus-lost\n"
-                                      "3 release Left\n"
-                                      "3 close\n"
+    dftest::writeFile("r.replay", HEADER + "0 clock\n1 press Left\n1 clock\n2 focus-lost\n" +
+                                      "2 clock\n3 release Left\n3 close\n" + clockLines(3, 9) +
                                       "9 end\n");
     df::Configuration c = playConfig("r.replay", "test.log");
     c.input_script = "keys.txt";
@@ -453,6 +459,11 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"empty file", "", none, "bad.replay:1: not a replay: the file is empty"},
         {"bad header word", "replay 1\n", none,
          "bad.replay:1: not a replay: the first line must be 'df-replay 1', not 'replay'"},
+        {"second byte-order mark",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "df-replay 1\n",
+         none,
+         R"(bad.replay:1: not a replay: the first line must be 'df-replay 1', not '\xEF\xBB\xBFdf-replay')"},
         {"bad version", "df-replay 2\n", none,
          "bad.replay:1: replay format version 2 is not supported (this engine reads version 1)"},
         {"version not a number", "df-replay one\n", none,
@@ -478,11 +489,26 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"rand without values", "df-replay 1\nrand\n", none,
          "bad.replay:2: rand needs the generator's first values after srand(1)"},
         // The values of no C library: a generator other than this system's.
-        {"rand of another system", HEADER + "rand 1 2 3\n3 end\n", none,
+        {"rand of another system", HEADER + "rand 1 2 3\n0 clock\n0 end\n", none,
          "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "
          "after srand(1): 1 2 3; here: "},
-        {"steps going backwards", HEADER + "5 clock\n3 clock\n", none,
-         "bad.replay:7: step goes backwards (3 after 5)"},
+        {"steps going backwards", HEADER + "0 clock\n1 press A\n# a comment\n0 press B\n", none,
+         "bad.replay:9: step goes backwards (0 after 1 on line 7)"},
+        {"a step without its clock line", HEADER + "0 clock\n2 clock\n", none,
+         "bad.replay:7: step 1 has no clock line (every step has one, at its end), but this line "
+         "is in step 2"},
+        {"a tiny file claiming billions of steps", HEADER + "2147483647 end\n", none,
+         "bad.replay:6: step 0 has no clock line"},
+        {"input of a later step before the clock line", HEADER + "0 clock\n2 press A\n", none,
+         "bad.replay:7: step 1 has no clock line"},
+        {"the end after a step without its clock line", HEADER + "0 clock\n2 end\n", none,
+         "bad.replay:7: step 1 has no clock line"},
+        {"a clock reading before the start", HEADER + "0 clock -1\n", none,
+         "bad.replay:6: clock reading 1 of step 0 goes backwards (-1 after 0)"},
+        {"clock readings going backwards in a step", HEADER + "0 clock 5 -3\n", none,
+         "bad.replay:6: clock reading 2 of step 0 goes backwards (2 after 5)"},
+        {"clock readings going backwards across steps", HEADER + "0 clock 40000\n1 clock -34000\n",
+         none, "bad.replay:7: clock reading 1 of step 1 goes backwards (39000 after 40000)"},
         {"bad step number", HEADER + "1x clock\n", none,
          "bad.replay:6: step must be a whole number from 0 to 2147483647, not '1x'"},
         {"negative step", HEADER + "-1 press A\n", none,
@@ -491,45 +517,45 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:6: a clock reading must be a whole number of microseconds, not '3x'"},
         {"clock number too large", HEADER + "0 clock 99999999999999999999\n", none,
          "bad.replay:6: a clock reading must be a whole number of microseconds"},
-        {"two clock lines in a step", HEADER + "4 clock\n4 clock 1\n", none,
-         "bad.replay:7: step 4 has a second clock line"},
-        {"unknown key", HEADER + "2 press Foo\n", none, "bad.replay:6: unknown key 'Foo'"},
-        {"missing key", HEADER + "2 release\n", none,
+        {"two clock lines in a step", HEADER + "0 clock\n1 clock\n1 clock 1\n", none,
+         "bad.replay:8: step 1 has a second clock line"},
+        {"unknown key", HEADER + "0 press Foo\n", none, "bad.replay:6: unknown key 'Foo'"},
+        {"missing key", HEADER + "0 release\n", none,
          "bad.replay:6: missing key name after 'release'"},
-        {"unknown action", HEADER + "2 jump\n", none, "bad.replay:6: unknown action 'jump'"},
-        {"missing action", HEADER + "2\n", none, "bad.replay:6: missing action after the step"},
-        {"extra field", HEADER + "2 end now\n", none,
-         "bad.replay:6: unexpected 'now' at the end of the line"},
+        {"unknown action", HEADER + "0 jump\n", none, "bad.replay:6: unknown action 'jump'"},
+        {"missing action", HEADER + "0\n", none, "bad.replay:6: missing action after the step"},
+        {"extra field", HEADER + "0 clock\n0 end now\n", none,
+         "bad.replay:7: unexpected 'now' at the end of the line"},
         {"header line among the steps", HEADER + "0 clock\nseed 9\n", none,
          "bad.replay:7: unknown line 'seed' after the first step"},
         {"music not opened", HEADER + "0 music 0 stopped 0\n", none,
          "bad.replay:6: music 0 was not opened"},
         {"music opened out of order", HEADER + "0 music 1 open 5\n", none,
          "bad.replay:6: music 1 is opened out of order (the next stream is 0)"},
-        {"bad music status", HEADER + "0 music 0 open 5\n1 music 0 halted 0\n", none,
-         "bad.replay:7: unknown music line 'halted'"},
+        {"bad music status", HEADER + "0 music 0 open 5\n0 clock\n1 music 0 halted 0\n", none,
+         "bad.replay:8: unknown music line 'halted'"},
         {"bad music length", HEADER + "0 music 0 open long\n", none,
          "bad.replay:6: a music length must be a whole number of microseconds, not 'long'"},
         {"status queries going backwards",
-         HEADER + "0 music 0 open 5\n1 music 0 stopped 2\n1 music 0 playing 1\n", none,
-         "bad.replay:8: status query 1 of music 0 comes after query 2 of the same step"},
-        {"line after the end", HEADER + "3 end\n3 clock\n", none,
-         "bad.replay:7: line after the end of the replay"},
+         HEADER + "0 music 0 open 5\n0 clock\n1 music 0 stopped 2\n1 music 0 playing 1\n", none,
+         "bad.replay:9: status query 1 of music 0 comes after query 2 of the same step"},
+        {"line after the end", HEADER + "0 clock\n0 end\n0 clock\n", none,
+         "bad.replay:8: line after the end of the replay"},
         {"truncated in a step line", HEADER + "0 clock 5\n1 clo", none,
          "bad.replay:7: the last line is cut short (no end of line): the file is truncated"},
         {"truncated in the header", "df-replay 1\nframe_ti", none,
          "bad.replay:2: the last line is cut short"},
-        {"mismatched frame_time", HEADER + "3 end\n",
+        {"mismatched frame_time", HEADER + "0 clock\n0 end\n",
          [](df::Configuration& c) { c.frame_time = 20; },
          "bad.replay:2: recorded with frame_time 33, but this run has frame_time 20; set "
          "frame_time = 33 to play it"},
-        {"mismatched window size", HEADER + "3 end\n",
+        {"mismatched window size", HEADER + "0 clock\n0 end\n",
          [](df::Configuration& c) { c.window_vertical_chars = 30; },
          "bad.replay:3: recorded with a window of 80x24 characters, but this run has 80x30 "
          "(window_horizontal_chars and window_vertical_chars)"},
         {"missing file", "", [](df::Configuration& c) { c.replay_play = "gone.replay"; },
          "gone.replay: "},
-        {"recording and playing at once", HEADER + "3 end\n",
+        {"recording and playing at once", HEADER + "0 clock\n0 end\n",
          [](df::Configuration& c) { c.replay_record = "out.replay"; },
          "replay_record and replay_play are both set"},
     };
@@ -561,7 +587,7 @@ TEST(ReplayFormat, ClockLinesRoundTripThroughWriterAndParser) {
         {33000, 33000},         // on the prediction
         {66120, 66125, 66125},  // late, then later; the repeat is left out
         {},                     // no reading at all
-        {131000, 130990},       // a reading before the one before it
+        {131000, 131000},       // a late step read twice at the same time
         {500000},               // a long overrun
     };
     std::string text = HEADER;
@@ -609,9 +635,17 @@ TEST(ReplayFormat, InputLinesAreInputScriptLines) {
         body += df::replayInputLine(i);
     }
     EXPECT_EQ(body, "0 press Left\n0 press 1\n4 focus-lost\n5 release Numpad7\n9 close\n");
+    // In a file, each step's input comes before its clock line.
+    std::string text = HEADER;
+    int next_clock = 0;
+    for (const df::ReplayInput& i : inputs) {
+        text += clockLines(next_clock, i.step - 1) + df::replayInputLine(i);
+        next_clock = std::max(next_clock, i.step);
+    }
+    text += clockLines(next_clock, 8);
     df::Replay replay;
     df::Diagnostic error;
-    ASSERT_TRUE(df::parseReplay(HEADER + body, replay, error)) << error.message;
+    ASSERT_TRUE(df::parseReplay(text, replay, error)) << error.line << ": " << error.message;
     ASSERT_EQ(replay.inputs.size(), inputs.size());
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         EXPECT_EQ(replay.inputs[i].step, inputs[i].step);
@@ -619,7 +653,23 @@ TEST(ReplayFormat, InputLinesAreInputScriptLines) {
         EXPECT_EQ(replay.inputs[i].key, inputs[i].key);
     }
     EXPECT_FALSE(replay.finished);
-    EXPECT_EQ(replay.steps, 10) << "no clock line: it plays through its last step";
+    EXPECT_EQ(replay.steps, 10) << "no clock line for step 9: it plays through that step";
+}
+
+TEST(ReplayFormat, AByteOrderMarkAtTheStartIsSkipped) {
+    // Whatever the text holds, the mark in front of it changes nothing, line numbers included.
+    for (const std::string& text : {HEADER + "0 press Left\n3 end\n", HEADER + "0 jump\n"}) {
+        df::Replay plain;
+        df::Replay marked;
+        df::Diagnostic plain_error;
+        df::Diagnostic marked_error;
+        const bool plain_ok = df::parseReplay(text, plain, plain_error);
+        EXPECT_EQ(df::parseReplay("\xEF\xBB\xBF" + text, marked, marked_error), plain_ok);
+        EXPECT_EQ(marked_error.line, plain_error.line);
+        EXPECT_EQ(marked_error.message, plain_error.message);
+        EXPECT_EQ(marked.inputs.size(), plain.inputs.size());
+        EXPECT_EQ(marked.steps, plain.steps);
+    }
 }
 
 }  // namespace

@@ -70,6 +70,8 @@ TEST_P(SpriteParserRejects, WithTheLineAndReason) {
 }
 
 const std::string H = ONE_FRAME_HEADER;
+const std::string BOM = "\xEF\xBB\xBF";
+const std::string T = "frames 2\nwidth 3\nheight 2\n";  // two 3 x 2 frames
 const std::string B = ONE_FRAME_BODY;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadSprite{"HeaderOnly", H, 0, "expected 1 frame, found 0"},
         BadSprite{"TooFewFrames", "frames 2\nwidth 3\nheight 2\n" + B, 0,
                   "expected 2 frames, found 1"},
-        BadSprite{"LastFrameCutShort", H + "frame\nabc\n", 0, "frame 1 ends after 1 of 2 lines"},
+        // A frame that is short is reported on its own 'frame' line: at the end of the file,
+        // and when it has taken the next frame's 'frame' line as a row and the rest then
+        // does not fit.
+        BadSprite{"LastFrameCutShort", H + "frame\nabc\n", 4, "frame 1 ends after 1 of 2 lines"},
+        BadSprite{"SecondFrameCutShort", T + "frame\nab\ncd\nframe\nef\n", 7,
+                  "frame 2 ends after 1 of 2 lines"},
+        BadSprite{"ShortFrameBeforeAnother",
+                  "frames 2\nwidth 5\nheight 3\nframe\nabc\ndef\nframe\nghi\njkl\nmno\n", 4,
+                  "frame 1 ends after 2 of 3 lines: line 7 starts the next frame"},
+        BadSprite{"ShortFrameBeforeTheLastFrame",
+                  "frames 3\nwidth 5\nheight 2\nframe\nab\nframe\ncd\nef\nframe\ngh\nij\n", 4,
+                  "frame 1 ends after 1 of 2 lines: line 6 starts the next frame"},
+        // Too wide to be a row, a 'frame' line in a narrow sprite gives the same answer.
+        BadSprite{"ShortFrameBeforeTheLastLine", T + "frame\nab\nframe\ncd\n", 4,
+                  "frame 1 ends after 1 of 2 lines: line 6 starts the next frame"},
+        BadSprite{"ShortFrameBeforeTheEnd", T + "frame\nab\nframe\n", 4,
+                  "frame 1 ends after 1 of 2 lines: line 6 starts the next frame"},
+        BadSprite{"ShortOnlyFrameWithAFrameLineInside",
+                  "frames 1\nwidth 5\nheight 2\nframe\nframe\n", 4,
+                  "frame 1 ends after 1 of 2 lines"},
         BadSprite{"MissingFrameLine", "frames 2\nwidth 3\nheight 2\n" + B + "abc\nde\n", 7,
                   "expected 'frame' line"},
         BadSprite{"TooManyLines", H + B + "fgh\n", 7, "text after the last frame"},
@@ -160,7 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSprite{"TruncatedAtFileEnd", H + "frame\nabc\nd\xF0\x9F\x98", 6, "invalid UTF-8"},
         BadSprite{"InvalidInHeader", "frames 1\nwidth 3\nheight 2\ncolor gr\xE9y\n" + B, 4,
                   "invalid UTF-8"},
-        BadSprite{"InvalidAfterLastFrame", H + B + "\xFF\n", 7, "invalid UTF-8"}),
+        BadSprite{"InvalidAfterLastFrame", H + B + "\xFF\n", 7, "invalid UTF-8"},
+        // A byte-order mark is skipped only at the very start of the file.
+        BadSprite{"ByteOrderMarkOnly", BOM, 0, "empty file"},
+        BadSprite{"SecondByteOrderMark", BOM + BOM + H + B, 1,
+                  R"(unknown key '\xEF\xBB\xBFframes')"},
+        BadSprite{"ByteOrderMarkOnALaterLine", "frames 1\n" + BOM + "width 3\nheight 2\n" + B, 2,
+                  R"(unknown key '\xEF\xBB\xBFwidth')"}),
     [](const testing::TestParamInfo<BadSprite>& param_info) {
         return std::string(param_info.param.name);
     });
@@ -176,6 +203,16 @@ TEST(SpriteParser, ReadsTheDocumentedExample) {
     EXPECT_EQ(rows(sprite->getFrame(0)), (std::vector<std::string>{"  ^  ", " /|\\ ", "  |  "}));
     EXPECT_EQ(rows(sprite->getFrame(1)), (std::vector<std::string>{"  ^  ", " /|\\ ", " / \\ "}));
     EXPECT_EQ(sprite->getFrame(0).getCells().size(), 15U);
+}
+
+TEST(SpriteParser, SkipsAByteOrderMarkAtTheStart) {
+    for (const std::string& text : {"\xEF\xBB\xBF" + DESIGN_EXAMPLE,
+                                    "\xEF\xBB\xBF# saved by an editor\r\n" + DESIGN_EXAMPLE}) {
+        const auto sprite = parseOrFail(text);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getFrameCount(), 2);
+        EXPECT_EQ(rows(sprite->getFrame(0))[0], "  ^  ");
+    }
 }
 
 TEST(SpriteParser, ReadsCrlfLineEndsLikeLf) {

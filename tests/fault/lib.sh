@@ -68,17 +68,21 @@ fault_folder() {
 }
 
 # fault_config [extra lines...]: (re)writes FAULT_DIR/df-config.txt for a deterministic headless
-# run logging to game.log, reading input.txt, with the extra lines last (a later line wins).
+# run logging to game.log, reading input.txt, with the extra lines last. An extra "key = value"
+# replaces the default line of its key: the game logs a key that is set twice.
 fault_config() {
+    local line extra key skip
     {
-        echo "display = headless"
-        echo "clock = virtual"
-        echo "audio = simulated"
-        echo "random_seed = 1"
-        echo "log_file = game.log"
-        echo "input_script = input.txt"
-        echo "max_steps = $FAULT_MAX_STEPS"
-        local line
+        for line in "display = headless" "clock = virtual" "audio = simulated" \
+            "random_seed = 1" "log_file = game.log" "input_script = input.txt" \
+            "max_steps = $FAULT_MAX_STEPS"; do
+            skip=0
+            for extra in "$@"; do
+                key=${extra%%=*}
+                [ "${key//[[:space:]]/}" = "${line%% = *}" ] && skip=1
+            done
+            [ "$skip" -eq 1 ] || echo "$line"
+        done
         for line in "$@"; do echo "$line"; done
     } >"$FAULT_DIR/df-config.txt"
 }

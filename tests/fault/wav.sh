@@ -31,6 +31,18 @@ extensible() {
     printf 'data'; le32 24000; head -c 24000 /dev/zero
 }
 
+# odd_list PAD: a valid 8 kHz second of silence with a 5-byte LIST chunk before its data,
+# followed by the pad byte RIFF asks for when PAD is "pad", without it otherwise.
+odd_list() {
+    local pad=$1 extra=6
+    [ "$pad" = pad ] || extra=5
+    printf 'RIFF'; le32 $((36 + 8 + extra + 16000)); printf 'WAVEfmt '; le32 16
+    le16 1; le16 1; le32 8000; le32 16000; le16 2; le16 16
+    printf 'LIST'; le32 5; printf 'INFOx'
+    if [ "$pad" = pad ]; then printf '\0'; fi
+    printf 'data'; le32 16000; head -c 16000 /dev/zero
+}
+
 # damage KIND FILE: writes the damaged track. The expected reason is in REASON (a fixed string
 # the log line must contain).
 damage() {
@@ -64,6 +76,12 @@ damage() {
         odd-bits)
             { wav_header 8000 8000 1 12; head -c 8000 /dev/zero; } >"$out"
             REASON="not supported" ;;
+        odd-list)  # valid RIFF, but the device decoder misses the pad byte and the data
+            odd_list pad >"$out"; REASON="odd size"
+            ;;
+        one-hertz)  # three samples at 1 Hz: the device played them in 0.3 s instead of 3 s
+            { wav_header 6 1; head -c 6 /dev/zero; } >"$out"; REASON="sample rate 1 Hz"
+            ;;
         no-fmt)  # a RIFF file whose only chunk claims to run far past the end of the file
             { printf 'RIFF'; le32 100; printf 'WAVELIST'; le32 4294967280; head -c 64 /dev/zero; } \
                 >"$out"; REASON="no fmt chunk" ;;
@@ -73,7 +91,7 @@ damage() {
 }
 
 KINDS=(empty too-short text header-only truncated cut-track float extensible-float valid-bits
-       three-channels zero-rate odd-bits no-fmt)
+       three-channels zero-rate odd-bits odd-list one-hertz no-fmt)
 # Each track and the song digit that plays it (the title music plays on the title screen).
 TRACKS=("sounds/tetris.wav|1" "sounds/Travelers.wav|2" "sounds/Weight of the World.wav|3"
         "sounds/titlemusic.wav|1")
@@ -109,5 +127,45 @@ for audio in simulated device; do
         done
     done
 done
+
+# One judgement of a track's length: each file the game can play ends its song at the same step
+# with simulated audio and with the (null) device on the real clock. The device reports the end
+# 15 to 40 ms late and a loaded machine adds a little, hence the few steps of slack after it.
+song_end_step() {
+    sed -n 's/^ *[0-9.]* step \([0-9]*\)  New game over type 2$/\1/p' "$FAULT_DIR/game.log" |
+        head -n 1
+}
+while IFS='|' read -r name rate channels unpadded; do
+    ends=()
+    for audio in simulated device; do
+        fault_folder "length-$audio-${name// /_}"
+        fault_config "audio = $audio" "clock = $([ $audio = device ] && echo real || echo virtual)" \
+            "max_steps = 150"
+        out="$FAULT_DIR/sounds/tetris.wav"
+        rm -f "$out"
+        if [ "$unpadded" = yes ]; then
+            odd_list nopad >"$out"
+        else
+            { wav_header $((rate * channels * 2)) "$rate" "$channels"
+              head -c $((rate * channels * 2)) /dev/zero; } >"$out"
+        fi
+        printf '10 press P\n11 release P\n20 press 1\n21 release 1\n' >"$FAULT_DIR/input.txt"
+        fault_run ALSOFT_DRIVERS=null
+        ends+=("$(song_end_step)")
+    done
+    sim=${ends[0]} dev=${ends[1]}
+    if [ -z "$sim" ] || [ -z "$dev" ]; then
+        fault_bad "length $name" "the song did not end by itself (simulated '$sim', device '$dev')"
+    elif [ "$dev" -lt $((sim - 1)) ] || [ "$dev" -gt $((sim + 3)) ]; then
+        fault_bad "length $name" "the song ends at step $sim simulated but at $dev on the device"
+    else
+        fault_ok "length $name" "ends at step $sim simulated, $dev on the device"
+    fi
+done <<'CASES'
+1 s at 1000 Hz|1000|1|no
+1 s at 8000 Hz|8000|1|no
+1 s at 44100 Hz stereo|44100|2|no
+1 s at 8000 Hz, odd LIST chunk without its pad byte|8000|1|yes
+CASES
 
 fault_finish

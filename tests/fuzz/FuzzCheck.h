@@ -45,18 +45,17 @@ inline constexpr std::size_t MAX_MESSAGE_BYTES = 256;
 }
 
 /// A diagnostic names one of the text's lines (or 0, the whole file, where allowed) and says what
-/// was wrong in one short line. With utf8, the message must also be valid UTF-8 (the sprite parser
-/// refuses invalid text before quoting any of it).
-inline void checkMessage(const df::Diagnostic& d, int lines, bool line_zero_allowed,
-                         bool utf8 = true) {
+/// was wrong in one short line of valid UTF-8 in which every character shows: quoted text has its
+/// control characters, invalid bytes and byte-order marks written as \xNN.
+inline void checkMessage(const df::Diagnostic& d, int lines, bool line_zero_allowed) {
     FUZZ_CHECK(d.line >= (line_zero_allowed ? 0 : 1));
     FUZZ_CHECK(d.line <= lines);
     FUZZ_CHECK(!d.message.empty());
     FUZZ_CHECK(d.message.size() <= MAX_MESSAGE_BYTES);
-    FUZZ_CHECK(d.message.find('\n') == std::string::npos);
-    if (utf8) {
-        std::u32string decoded;
-        FUZZ_CHECK(df::decodeUtf8(d.message, decoded));
+    std::u32string decoded;
+    FUZZ_CHECK(df::decodeUtf8(d.message, decoded));
+    for (const char32_t cp : decoded) {
+        FUZZ_CHECK(cp >= 0x20U && !(cp >= 0x7FU && cp <= 0x9FU) && cp != 0xFEFFU);
     }
 }
 

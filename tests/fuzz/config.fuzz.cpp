@@ -82,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int lines = fuzzcheck::lineCount(text);
     int previous_line = 0;
     for (const df::Diagnostic& d : diagnostics) {
-        // Values are quoted as written, so a message need not be valid UTF-8.
-        fuzzcheck::checkMessage(d, lines, /*line_zero_allowed=*/false, /*utf8=*/false);
+        fuzzcheck::checkMessage(d, lines, /*line_zero_allowed=*/false);
         FUZZ_CHECK(d.line > previous_line);
         previous_line = d.line;
     }

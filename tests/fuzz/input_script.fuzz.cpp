@@ -4,6 +4,7 @@
 
 #include "FuzzCheck.h"
 #include "InputScript.h"
+#include "PadScript.h"
 #include "df/Keyboard.h"
 
 #include <cstddef>
@@ -33,6 +34,10 @@ std::string writeScript(const std::vector<Event>& events) {
             case Event::Kind::FOCUS_LOST:  // never from a script: checkAccepted refuses it
                 out += " close";
                 break;
+            case Event::Kind::PAD:
+                out += ' ';
+                out += df::padLineText(e.pad);
+                break;
         }
         out += '\n';
     }
@@ -44,7 +49,8 @@ bool sameEvents(const std::vector<Event>& a, const std::vector<Event>& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].step != b[i].step || a[i].kind != b[i].kind || a[i].key != b[i].key) {
+        if (a[i].step != b[i].step || a[i].kind != b[i].kind || a[i].key != b[i].key ||
+            df::padLineText(a[i].pad) != df::padLineText(b[i].pad)) {
             return false;
         }
     }
@@ -58,7 +64,7 @@ void checkAccepted(const std::vector<Event>& events, std::string_view text) {
         FUZZ_CHECK(e.step >= previous_step);
         previous_step = e.step;
         FUZZ_CHECK(e.kind != Event::Kind::FOCUS_LOST);
-        if (e.kind == Event::Kind::CLOSE) {
+        if (e.kind == Event::Kind::CLOSE || e.kind == Event::Kind::PAD) {
             FUZZ_CHECK(e.key == df::Keyboard::UNDEFINED_KEY);
         } else {
             FUZZ_CHECK(e.key >= 0 && e.key < df::Keyboard::KEY_COUNT);
@@ -81,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (df::parseInputScript(text, events, error)) {
         checkAccepted(events, text);
     } else {
-        // Fields are quoted as written, so a message need not be valid UTF-8.
-        fuzzcheck::checkMessage(error, fuzzcheck::lineCount(text), /*line_zero_allowed=*/false,
-                                /*utf8=*/false);
+        fuzzcheck::checkMessage(error, fuzzcheck::lineCount(text), /*line_zero_allowed=*/false);
     }
     return 0;
 }

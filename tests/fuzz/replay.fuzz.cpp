@@ -52,10 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkAccepted(replay);
     } else {
         FUZZ_CHECK(replay.frame_time == -7 && replay.clock.empty() && replay.inputs.empty());
-        // An empty file is reported at line 1. Fields are quoted as written, so a message need
-        // not be valid UTF-8.
+        // An empty file is reported at line 1.
         fuzzcheck::checkMessage(error, std::max(fuzzcheck::lineCount(text), 1),
-                                /*line_zero_allowed=*/false, /*utf8=*/false);
+                                /*line_zero_allowed=*/false);
     }
     return 0;
 }

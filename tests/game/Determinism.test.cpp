@@ -1,10 +1,13 @@
-// A scripted game reduced to a digest comes out the same on a second run in the same process.
+// A scripted game reduced to a digest comes out the same on a second run in the same process, and
+// the same as it came out when the golden value below was written down.
 #include "GameHarness.h"
 #include "df/ViewObject.h"
 #include "df/WorldManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,6 +72,34 @@ std::string digestOfRun() {
         digest << line.step << " " << line.message << "\n";
     }
     return digest.str();
+}
+
+/// FNV-1a over the digest's bytes, as 16 hex digits.
+std::string hashOf(const std::string& text) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ULL;
+    }
+    std::ostringstream out;
+    out << std::hex << std::setw(16) << std::setfill('0') << h;
+    return out.str();
+}
+
+/// The hash of digestOfRun() on the commit that wrote it down. A change of the game's or the
+/// engine's behaviour in these 600 steps changes it; write the new value here only together with
+/// a note in the commit saying why the behaviour changed.
+#ifdef _WIN32
+// The lanes come from the C run-time's rand(), and Microsoft's generator is not glibc's.
+constexpr char GOLDEN_DIGEST[] = "8634eeac8c56160c";
+#else
+constexpr char GOLDEN_DIGEST[] = "f9b4161a20887ea7";
+#endif
+
+TEST(Determinism, TheScriptedRunGivesTheGoldenDigest) {
+    const std::string digest = digestOfRun();
+    EXPECT_EQ(hashOf(digest), GOLDEN_DIGEST)
+        << "the scripted run's behaviour changed; its digest now hashes to " << hashOf(digest);
 }
 
 TEST(Determinism, TwoRunsInOneProcessGiveTheSameDigest) {

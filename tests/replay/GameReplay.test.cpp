@@ -144,4 +144,21 @@ TEST_F(GameReplay, RecordsTheSongsEndAsTheStreamReportedIt) {
         << text;
 }
 
+/// A run recorded by an earlier build of the engine (the setup of GameReplay above, its replay and
+/// its log kept in fixtures/): every later build must play it the same way, so the replay format
+/// and what the engine does with it stay as they were.
+TEST(ReplayFixture, ARunRecordedByAnEarlierBuildPlaysTheSame) {
+    const dftest::TempDir dir;
+    writeAssets();
+    const fs::path fixtures = ARROWBEAT_REPLAY_FIXTURES;
+    fs::copy_file(fixtures / "song-run.replay", "song-run.replay");
+    runGame("frame_time = 10\nreplay_play = song-run.replay\nlog_file = replay.log\n");
+    const std::string recorded_log = (fixtures / "song-run.log").string();
+    ASSERT_FALSE(dftest::gameLines(recorded_log).empty());
+    EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines(recorded_log))
+        << dftest::readFile("replay.log");
+    EXPECT_EQ(messagesStartingWith("replay.log", "GAME: shut down after "),
+              std::vector<std::string>{"GAME: shut down after 201 steps"});
+}
+
 }  // namespace

@@ -1,11 +1,38 @@
 #pragma once
 
+#include "df/Keyboard.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace df {
+
+/// An axis of a gamepad or dance pad: the sticks X Y Z R U V and the D-pad (point-of-view hat)
+/// POVX POVY. Positions run from -100 to 100.
+enum class PadAxis { X, Y, Z, R, U, V, POVX, POVY };
+
+/// One control of a pad that can drive an engine key: a button, or one half of an axis.
+struct PadControl {
+    bool is_axis = false;
+    int button = 0;             ///< buttons: SFML's number for it, from 0
+    PadAxis axis = PadAxis::X;  ///< axes
+    bool positive = true;       ///< axes: the half beyond +50 (true) or below -50 (false)
+    bool operator==(const PadControl&) const = default;
+};
+
+/// The physical keys that produce one engine key (a bind_<Key> line).
+struct KeyBinding {
+    Keyboard::Key key = Keyboard::UNDEFINED_KEY;
+    std::vector<Keyboard::Key> physical;  ///< never empty, no key twice
+};
+
+/// The pad controls that drive one engine key (a pad_<Key> line).
+struct PadBinding {
+    Keyboard::Key key = Keyboard::UNDEFINED_KEY;
+    std::vector<PadControl> controls;  ///< never empty, no control twice
+};
 
 /// The engine's settings, read from "df-config.txt" (or the file named by DF_CONFIG).
 /// Each field starts at its default.
@@ -31,6 +58,20 @@ struct Configuration {
     int max_steps = 0;          ///< > 0: game over at the end of that step
     std::string replay_record;  ///< empty: none
     std::string replay_play;    ///< empty: none
+    bool fullscreen = false;    ///< the window covers the current monitor's desktop
+    int music_volume = 100;     ///< 0 to 100, for every music stream
+    /// bind_<Key> lines; a physical key named in none of them produces itself.
+    std::vector<KeyBinding> key_bindings;
+    /// pad_<Key> lines, over the defaults (D-pad and left stick drive the arrows).
+    std::vector<PadBinding> pad_bindings;
+    bool pad_log = false;  ///< log each pad button the first time it is pressed
+    /// Frames a second a window shows: RENDER_RATE_DISPLAY follows the display's refresh rate,
+    /// RENDER_RATE_STEP shows one frame per step, any other value that many frames a second.
+    int render_rate = RENDER_RATE_DISPLAY;
+
+    static constexpr int RENDER_RATE_DISPLAY = 0;
+    static constexpr int RENDER_RATE_STEP = -1;
+    static constexpr int MAX_RENDER_RATE = 1000;
 };
 
 /// One problem found while reading a text file: the line (from 1; 0 for the whole file) and what

@@ -26,9 +26,9 @@ public:
     static DisplayManager& getInstance();
     ~DisplayManager() override;
 
-    /// Checks the font and opens the window (or the headless grid). Returns 0, or -1 with a log
-    /// line.
-    int startUp(const Configuration& config);
+    /// Draws into backend, a view of config's size; window is the backend's window, or null.
+    int startUp(const Configuration& config, std::unique_ptr<DisplayBackend> backend,
+                sf::RenderWindow* window);
     void shutDown();
 
     /// Draws one character at a position in view cells. Returns 0, or -1 when not started.
@@ -37,6 +37,10 @@ public:
     /// Draws UTF-8 text on one row; position is its left end, centre or right end.
     int drawString(Vector view_pos, std::string_view text,  // NOLINT(modernize-use-nodiscard)
                    Justification justification, Color color) const;
+
+    /// What is drawn next moves by velocity (cells a step) until the next call; the world sets it
+    /// for each object it draws. Between steps a window may draw it that far along, drawing only.
+    void setDrawMotion(Vector velocity) const;
 
     /// View size in characters.
     [[nodiscard]] int getHorizontal() const { return m_chars_h; }
@@ -57,12 +61,10 @@ public:
     /// Headless: the last finished frame, its rows joined by newlines. Empty in a window.
     [[nodiscard]] std::string getFrameText() const;
 
-    /// The seam behind this manager; for the engine's own input and tests.
-    [[nodiscard]] DisplayBackend* getBackend() const { return m_p_backend.get(); }
-
 private:
     DisplayManager();
     std::unique_ptr<DisplayBackend> m_p_backend;
+    sf::RenderWindow* m_p_window = nullptr;
     int m_chars_h = 80;
     int m_chars_v = 24;
     int m_pixels_h = 1024;

@@ -3,7 +3,6 @@
 #include "df/Configuration.h"
 #include "df/Manager.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +13,7 @@ namespace df {
 class EventRegistry;
 class Object;
 class ReplaySession;
-class TimeSource;
+struct Platform;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
 /// collision and out events, deletion pass); draw; pace; step count + 1.
@@ -40,7 +39,7 @@ public:
     [[nodiscard]] bool getGameOver() const { return m_game_over; }
 
     /// The number of the current step: 0 in the first, the same for the whole of a step.
-    [[nodiscard]] int getStepCount() const { return m_step_count.load(std::memory_order_relaxed); }
+    [[nodiscard]] int getStepCount() const;
     /// Milliseconds per step.
     [[nodiscard]] int getFrameTime() const { return m_config.frame_time; }
     /// The settings in force.
@@ -63,16 +62,20 @@ public:
 
 private:
     GameManager();
-    int startManagers();
+    /// The run's clock, wrapped by the replay if there is one, becomes the engine clock.
+    void startClock(Platform& platform);
+    /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
+    int openLog();
+    /// Seeds rand as random_seed says and keeps the seed.
+    void seedRandom();
+    /// Hands the platform's pieces to their managers and starts the world.
+    void startManagers(Platform& platform);
 
     Configuration m_config;
-    std::unique_ptr<TimeSource> m_p_time;
     std::unique_ptr<EventRegistry> m_p_interests;
     std::unique_ptr<ReplaySession> m_p_replay;
-    int64_t m_start_time = 0;
     int64_t m_seed = -1;
     std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
-    std::atomic<int> m_step_count{0};          ///< also read by the log from SFML's audio thread
     bool m_game_over = false;
 };
 

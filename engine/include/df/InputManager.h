@@ -1,6 +1,5 @@
 #pragma once
 
-#include "df/Configuration.h"
 #include "df/EventKeyboard.h"
 #include "df/Keyboard.h"
 #include "df/Manager.h"
@@ -24,9 +23,8 @@ public:
     static InputManager& getInstance();
     ~InputManager() override;
 
-    /// Takes window events from the display, or scripted ones headless. Returns 0, or -1 when the
-    /// input script cannot be read (one log line with the file and line).
-    int startUp(const Configuration& config);
+    /// Takes its input from source: the window's events, or a script's.
+    int startUp(std::unique_ptr<InputSource> source);
     void shutDown();
 
     /// The input phase of the current step.

@@ -38,6 +38,8 @@ public:
     [[nodiscard]] int64_t getDuration() const;
     /// The playing position in microseconds; 0 when stopped.
     [[nodiscard]] int64_t getPlayingOffset() const;
+    /// Loudness from 0 to 100, as music_volume set it.
+    [[nodiscard]] float getVolume() const;
 
 private:
     std::string m_label;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "df/Configuration.h"
 #include "df/Manager.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +10,7 @@
 namespace df {
 
 class Music;
+class MusicStream;
 class Sprite;
 
 /// Holds sprites and music tracks by label. Loaders report failures in the log, with the file and
@@ -22,8 +23,8 @@ public:
     static ResourceManager& getInstance();
     ~ResourceManager() override;
 
-    /// audio picks device streams or simulated ones.
-    int startUp(Configuration::Audio audio);
+    /// Music streams come from make_stream; simulated tells whether they only simulate playing.
+    int startUp(std::function<std::unique_ptr<MusicStream>()> make_stream, bool simulated);
     /// Unloads everything.
     void shutDown();
 
@@ -40,15 +41,14 @@ public:
     [[nodiscard]] Music* getMusic(const std::string& label) const;
 
     /// Whether music streams are simulated in this run.
-    [[nodiscard]] bool isAudioSimulated() const {
-        return m_audio == Configuration::Audio::SIMULATED;
-    }
+    [[nodiscard]] bool isAudioSimulated() const { return m_simulated; }
 
 private:
     ResourceManager();
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> m_sprites;
     std::map<std::string, std::unique_ptr<Music>, std::less<>> m_musics;
-    Configuration::Audio m_audio = Configuration::Audio::SIMULATED;
+    std::function<std::unique_ptr<MusicStream>()> m_make_stream;
+    bool m_simulated = true;
 };
 
 /// The resource manager.

@@ -2,6 +2,7 @@
 
 #include "df/EventKeyboard.h"
 #include "df/Keyboard.h"
+#include "platform/PadEvent.h"
 
 #include <vector>
 
@@ -18,6 +19,9 @@ struct InputBatch {
     std::vector<KeyTransition> transitions;  ///< in the order they happened
     bool close_requested = false;            ///< the window was closed
     bool focus_lost = false;                 ///< held keys no longer count as held
+    /// Pads' raw events, each placed among the transitions by its at; the controls wrapper
+    /// turns them into transitions.
+    std::vector<PadEvent> pad_events;
 };
 
 /// Where key input comes from: window events, or a script of steps.

@@ -18,6 +18,9 @@ public:
     virtual void pause() = 0;
     virtual void stop() = 0;
     virtual void setLoop(bool loop) = 0;
+    /// Loudness from 0 (silent) to 100 (as recorded).
+    virtual void setVolume(float percent) = 0;
+    [[nodiscard]] virtual float volume() const = 0;
     [[nodiscard]] virtual sf::SoundSource::Status status() const = 0;
     /// Microseconds.
     [[nodiscard]] virtual int64_t duration() const = 0;

@@ -1,53 +1,49 @@
 #pragma once
 
-#include "InputScript.h"
-#include "df/Configuration.h"
+#include "platform/DisplayBackend.h"
+#include "platform/InputSource.h"
+#include "platform/MusicStream.h"
+#include "platform/TimeSource.h"
 
+#include <functional>
 #include <memory>
-#include <string>
-#include <vector>
+
+namespace sf {
+class RenderWindow;
+}
 
 namespace df {
 
-class DisplayBackend;
-class InputSource;
-class MusicStream;
-class TimeSource;
+struct Configuration;
 
-// Headless implementations.
+/// Makes one music stream per track loaded.
+using MusicFactory = std::function<std::unique_ptr<MusicStream>()>;
 
-/// The text grid of the view; writes each finished frame to dump_path when it is not empty.
-/// Returns null with error set when the dump file cannot be opened.
-std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
-                                                    const std::string& dump_path,
-                                                    std::string& error);
-/// Scripted input from script_path (empty: none). Returns null with error ("file:line: what")
-/// when the script cannot be read.
-std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, std::string& error);
-/// Input events, in step order, each delivered in its step: a script's or a replay's.
-std::unique_ptr<InputSource> makeEventInput(std::vector<ScriptedEvent> events);
-/// A stream whose status follows the engine clock; the length comes from the WAV's data.
-std::unique_ptr<MusicStream> makeSimulatedMusicStream();
+/// What a run runs on: its clock, display, input and music, as the configuration chose them. The
+/// game manager hands each piece to its manager; a replay may wrap them first.
+struct Platform {
+    std::unique_ptr<TimeSource> time;
+    std::unique_ptr<DisplayBackend> display;
+    /// The display's window, for the game (DisplayManager::getWindow); null headless.
+    sf::RenderWindow* window = nullptr;
+    std::unique_ptr<InputSource> input;
+    MusicFactory music;
+    /// Whether the music streams only simulate playing (headless, or no audio device).
+    bool simulated_audio = true;
+};
 
-/// Steady clock with absolute-deadline pacing.
-std::unique_ptr<TimeSource> makeRealTimeSource();
-/// Exactly frame_time per step.
-std::unique_ptr<TimeSource> makeVirtualTimeSource();
+/// The run's clock, from config.clock. Made before the rest, so that the log counts from it.
+[[nodiscard]] std::unique_ptr<TimeSource> makeTimeSource(const Configuration& config);
 
-// SFML implementations.
+/// Makes the display, input and music factory of platform from config.display, config.input_script
+/// and config.audio. Every problem is one log line; returns false when the run cannot start (no
+/// usable font, no display, an unreadable input script). Without an audio device the music is
+/// simulated, with a log line.
+bool makeDevices(const Configuration& config, Platform& platform);
 
-/// Opens the window. Returns null with error set when no window can be opened (no display, or
-/// the font cannot be used).
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error);
-/// Window events of the display made by makeSfmlDisplay.
-std::unique_ptr<InputSource> makeSfmlInput(DisplayBackend& display);
-/// A streamed sf::Music.
-std::unique_ptr<MusicStream> makeSfmlMusicStream();
-/// Whether an audio device can be opened (OpenAL's device query).
-bool audioDeviceAvailable();
-/// Sends everything SFML writes to sf::err() into the engine log, line by line. Idempotent.
-void routeSfmlErrorsToLog();
-/// Puts sf::err() back as it was.
-void restoreSfmlErrors();
+/// Sends what the platform's libraries report into the engine log, from now on. Idempotent.
+void routePlatformErrorsToLog();
+/// Puts the libraries' error output back as it was.
+void restorePlatformErrors();
 
 }  // namespace df

@@ -1,5 +1,6 @@
-#include "platform/Platform.h"
-#include "platform/SteadyClock.h"
+#include "platform/Backends.h"
+#include "platform/FramePresenter.h"
+#include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
 #include <algorithm>
@@ -11,17 +12,21 @@
 
 namespace df {
 
+// steadyMicros and sleepUntilMicros differ between systems: platform/posix/ and
+// platform/windows/ (engine/CMakeLists.txt picks one).
+
 namespace {
 
 /// Paces steps to absolute deadlines anchor + k × frame, so sleeping errors never add up. A step
-/// that overruns its deadline lets the next start at once and becomes the new anchor.
+/// that overruns its deadline lets the next start at once and becomes the new anchor. While it
+/// waits, a frame presenter may show frames up to the deadline.
 class RealTimeSource final : public TimeSource {
 public:
-    int64_t now() override { return monotonicMicros(); }
+    int64_t now() override { return steadyMicros(); }
 
     void beginStep() override {
         if (!m_anchored) {
-            m_anchor = monotonicMicros();
+            m_anchor = steadyMicros();
             m_last_start = m_anchor;
             m_anchored = true;
         }
@@ -29,9 +34,13 @@ public:
 
     void endStep(int64_t frame_us) override {
         beginStep();
+        const int64_t step_start = m_anchor + m_k * frame_us;
         ++m_k;
         const int64_t deadline = m_anchor + m_k * frame_us;
-        const int64_t t = monotonicMicros();
+        if (m_p_presenter != nullptr) {
+            m_p_presenter->presentUntil(step_start, frame_us, deadline);
+        }
+        const int64_t t = steadyMicros();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
             m_anchor = t;
@@ -39,9 +48,14 @@ public:
         } else {
             sleepUntilMicros(deadline);
         }
-        const int64_t start = monotonicMicros();
+        const int64_t start = steadyMicros();
         record(start - m_last_start);
         m_last_start = start;
+    }
+
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        m_p_presenter = p_presenter;
+        return true;
     }
 
     [[nodiscard]] std::string summary() const override {
@@ -77,6 +91,7 @@ private:
         }
     }
 
+    FramePresenter* m_p_presenter = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
     int64_t m_k = 0;

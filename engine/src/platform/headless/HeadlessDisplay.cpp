@@ -1,7 +1,7 @@
 #include "FilePath.h"
 #include "Utf8.h"
+#include "platform/Backends.h"
 #include "platform/DisplayBackend.h"
-#include "platform/Platform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "InputScript.h"
 #include "TextFile.h"
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
-#include "platform/Platform.h"
 
 #include <vector>
 
@@ -29,6 +29,10 @@ public:
                     break;
                 case ScriptedEvent::Kind::FOCUS_LOST:
                     batch.focus_lost = true;
+                    break;
+                case ScriptedEvent::Kind::PAD:
+                    batch.pad_events.push_back(e.pad);
+                    batch.pad_events.back().at = batch.transitions.size();
                     break;
             }
         }

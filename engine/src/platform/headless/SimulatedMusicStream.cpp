@@ -1,7 +1,7 @@
+#include "EngineClock.h"
 #include "WavInfo.h"
-#include "df/GameManager.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -25,7 +25,7 @@ public:
         if (m_status != sf::SoundSource::Paused) {
             m_offset = 0;
         }
-        m_started_at = GM().getTime();
+        m_started_at = EngineClock::get().now();
         m_status = sf::SoundSource::Playing;
     }
 
@@ -42,12 +42,16 @@ public:
         m_offset = 0;
     }
 
+    // Silent, so the loudness is only kept to be read back.
+    void setVolume(float percent) override { m_volume = percent; }
+    [[nodiscard]] float volume() const override { return m_volume; }
+
     void setLoop(bool loop) override {
         // Re-base on the current position, so the change applies from now on.
         settle();
         if (m_status == sf::SoundSource::Playing) {
             m_offset = positionNow();
-            m_started_at = GM().getTime();
+            m_started_at = EngineClock::get().now();
         }
         m_loop = loop;
     }
@@ -68,9 +72,10 @@ public:
     }
 
 private:
+    float m_volume = 100;
     /// Position while playing, wrapped for a looping stream.
     [[nodiscard]] int64_t positionNow() const {
-        const int64_t raw = m_offset + (GM().getTime() - m_started_at);
+        const int64_t raw = m_offset + (EngineClock::get().now() - m_started_at);
         if (m_loop && m_duration > 0) {
             return raw % m_duration;
         }

@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "platform/Backends.h"
 
 #include <AL/alc.h>
 

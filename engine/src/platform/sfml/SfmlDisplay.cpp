@@ -1,5 +1,12 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "df/LogManager.h"
+#include "platform/Platform.h"
+#include "platform/SteadyTime.h"
+#include "platform/sfml/DisplayProbe.h"
+#include "platform/sfml/SolidShapes.h"
+#include "platform/sfml/XErrors.h"
+
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
@@ -7,18 +14,8 @@
 #include <SFML/Window/VideoMode.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <thread>
-
-#if defined(__linux__)
-#include <csignal>
-#include <dlfcn.h>
-#endif
-
-#include "platform/Platform.h"
 
 namespace df {
 
@@ -33,6 +30,15 @@ constexpr char32_t FULL_BLOCK = U'\u2588';
 // arrows, box drawing, block elements and geometric shapes.
 constexpr std::pair<char32_t, char32_t> PRELOADED_RANGES[] = {
     {U'\x20', U'\x7e'}, {U'\u2190', U'\u2195'}, {U'\u2500', U'\u259f'}, {U'\u25a0', U'\u25ff'}};
+
+// Frames a second when the display's own rate is unknown.
+constexpr int DEFAULT_REFRESH_RATE = 60;
+
+// sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
+bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
+}
 
 sf::Color toSfColor(Color color) {
     switch (color) {
@@ -57,80 +63,6 @@ sf::Color toSfColor(Color color) {
     return {235, 235, 235};
 }
 
-// SFML aborts the process when it cannot reach an X server, and it connects as soon as any
-// window object is constructed. So look before touching one: DISPLAY must be set, and the server
-// must accept a connection. libX11 is already loaded by SFML's window module; dlopen only takes
-// another reference to it, which keeps X11 off the link line.
-//
-// The look stays connected until SFML has its own connection: an X server left without clients
-// resets (Xvfb does unless started with -noreset) and drops connections that arrive meanwhile,
-// so closing it first could make SFML's connection fail, and SFML abort.
-class DisplayProbe {
-public:
-    DisplayProbe() = default;
-    ~DisplayProbe() {
-#if defined(__linux__)
-        if (m_connection != nullptr) {
-            m_close_display(m_connection);
-        }
-        if (m_x11 != nullptr) {
-            dlclose(m_x11);
-        }
-#endif
-    }
-    DisplayProbe(const DisplayProbe&) = delete;
-    DisplayProbe& operator=(const DisplayProbe&) = delete;
-
-    /// Connects to the display; false, with the reason in error, when it cannot.
-    bool reach(std::string& error) {
-#if defined(__linux__)
-        const char* name = std::getenv("DISPLAY");
-        if (name == nullptr || *name == '\0') {
-            error = "no display: DISPLAY is not set";
-            return false;
-        }
-        m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (m_x11 == nullptr) {
-            return true;  // cannot look further; SFML will try
-        }
-        auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
-        m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
-        if (open_display == nullptr || m_close_display == nullptr) {
-            return true;
-        }
-        // A resetting server drops a new connection, sometimes before Xlib has written its
-        // greeting, and that write would kill the process with SIGPIPE: ignore it meanwhile.
-        // The server is back within milliseconds, so try again a little later.
-        struct sigaction ignore {};
-        struct sigaction previous {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &ignore, &previous);
-        for (int attempt = 0; attempt < 3 && m_connection == nullptr; ++attempt) {
-            if (attempt > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            m_connection = open_display(name);
-        }
-        sigaction(SIGPIPE, &previous, nullptr);
-        if (m_connection == nullptr) {
-            error = std::string("no display: cannot connect to X display \"") + name + "\"";
-            return false;
-        }
-        return true;
-#else
-        (void)error;
-        return true;
-#endif
-    }
-
-private:
-    using OpenDisplay = void* (*)(const char*);
-    using CloseDisplay = int (*)(void*);
-    void* m_x11 = nullptr;
-    void* m_connection = nullptr;
-    CloseDisplay m_close_display = nullptr;
-};
-
 }  // namespace
 
 std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std::string& error) {
@@ -139,22 +71,35 @@ std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std:
         return nullptr;
     }
     auto display = std::make_unique<SfmlDisplay>(PassKey{});
-    if (!display->init(config, error)) {
+    if (!display->init(config, probe.refreshRate(), error)) {
         return nullptr;
     }
     return display;
 }
 
-SfmlDisplay::~SfmlDisplay() = default;
+SfmlDisplay::~SfmlDisplay() {
+    if (m_p_pacer && m_p_pacer->isPacing()) {
+        LM().writeLog("DISPLAY: %s", m_p_pacer->summary().c_str());
+    }
+    if (xConnectionLost()) {
+        // Destroying the window or the font's textures would send requests to a server that is
+        // gone, and Xlib would end the process in the middle of the shut-down. The process ends
+        // right after it, so the memory is left as it is.
+        (void)m_p_surface.release();
+    }
+    m_p_surface.reset();
+    watchXWindow(0);
+}
 
-bool SfmlDisplay::init(const Configuration& config, std::string& error) {
+bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::string& error) {
     if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
         config.window_horizontal_chars <= 0 || config.window_vertical_chars <= 0) {
         error = "window size and character counts must be positive";
         return false;
     }
-    if (!m_font.loadFromFile(config.font_file)) {
-        error = "cannot load font file \"" + config.font_file + "\"";
+    std::string why;
+    if (!loadFontFile(m_p_surface->font, m_font_file, config.font_file, why)) {
+        error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
     // Without a display (wine with no X server, a Windows session without a desktop) there is no
@@ -164,8 +109,21 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
         error = "no display: cannot create an OpenGL context";
         return false;
     }
-    m_width = static_cast<float>(config.window_horizontal_pixels);
-    m_height = static_cast<float>(config.window_vertical_pixels);
+    // A window larger than the desktop cannot be seen whole, and under a software driver its
+    // drawing costs grow with its pixels until the game stops answering keys.
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    m_limit = windowLimit({desktop.width, desktop.height}, sf::Texture::getMaximumSize());
+    const PixelSize wanted{static_cast<uint32_t>(config.window_horizontal_pixels),
+                           static_cast<uint32_t>(config.window_vertical_pixels)};
+    const PixelSize size = fitKeepingAspect(wanted, m_limit);
+    if (size != wanted) {
+        LM().writeLog(
+            "DISPLAY: a %ux%u window does not fit the desktop (at most %ux%u); it opens "
+            "at %ux%u",
+            wanted.width, wanted.height, m_limit.width, m_limit.height, size.width, size.height);
+    }
+    m_width = static_cast<float>(size.width);
+    m_height = static_cast<float>(size.height);
     m_cell_w = m_width / static_cast<float>(config.window_horizontal_chars);
     m_cell_h = m_height / static_cast<float>(config.window_vertical_chars);
 
@@ -174,52 +132,101 @@ bool SfmlDisplay::init(const Configuration& config, std::string& error) {
     // ascent to descent: pick the size whose block is as tall as a cell, then scale the advance
     // to the cell's width.
     constexpr unsigned PROBE_SIZE = 64;
-    const sf::FloatRect probe = m_font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
+    const sf::FloatRect probe = m_p_surface->font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
     const float probe_h = probe.height > 0.0F ? probe.height : 1.2F * PROBE_SIZE;
     m_char_size = std::max(
         1U,
         static_cast<unsigned>(std::lround(m_cell_h * static_cast<float>(PROBE_SIZE) / probe_h)));
-    const sf::Glyph& block = m_font.getGlyph(FULL_BLOCK, m_char_size, false);
+    const sf::Glyph& block = m_p_surface->font.getGlyph(FULL_BLOCK, m_char_size, false);
     const float advance = block.advance > 0.0F ? block.advance : m_cell_w;
     m_line_top = block.bounds.height > 0.0F ? block.bounds.top : -0.9F * m_cell_h;
     m_scale_x = m_cell_w / advance;
     m_scale_y = block.bounds.height > 0.0F ? m_cell_h / block.bounds.height : 1.0F;
 
-    const auto& title = config.window_title;
-    m_window.create(sf::VideoMode(static_cast<unsigned>(config.window_horizontal_pixels),
-                                  static_cast<unsigned>(config.window_vertical_pixels)),
-                    sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
-    if (!m_window.isOpen() || m_window.getSize().x == 0 || m_window.getSize().y == 0) {
-        error = "cannot open a window";
+    if (!openWindow(config, error)) {
         return false;
     }
-    // Without a display (wine with no X server, a Windows session without a desktop) the window
-    // may exist while its OpenGL context does not; every frame would then fail.
-    if (!m_window.setActive(true)) {
-        error = "cannot create an OpenGL context for the window";
-        return false;
-    }
-    // SFML centres new windows with a formula that can push them off the screen.
-    m_window.setPosition({0, 0});
-    m_window.setKeyRepeatEnabled(false);
-    // The engine paces its own steps.
-    m_window.setVerticalSyncEnabled(false);
-    m_window.setFramerateLimit(0);
-    letterbox(m_window.getSize().x, m_window.getSize().y);
-
     for (const auto& [first, last] : PRELOADED_RANGES) {
         for (char32_t ch = first; ch <= last; ++ch) {
             (void)quadFor(ch);
         }
     }
-    m_texture_size = m_font.getTexture(m_char_size).getSize();
+    m_texture_size = m_p_surface->font.getTexture(m_char_size).getSize();
     if (m_texture_size.x == 0 || m_texture_size.y == 0) {
         error = "cannot create the font texture (no OpenGL context)";
         return false;
     }
-    m_vertices.reserve(static_cast<std::size_t>(config.window_horizontal_chars) *
-                       static_cast<std::size_t>(config.window_vertical_chars) * 6U);
+    const std::size_t cells = static_cast<std::size_t>(config.window_horizontal_chars) *
+                              static_cast<std::size_t>(config.window_vertical_chars);
+    m_still.reserve(cells * 6U);
+    m_still_shown.reserve(cells * 6U);
+    startPacing(config, refresh_rate);
     return true;
+}
+
+bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
+    const auto& title = config.window_title;
+    m_p_surface->window.create(
+        sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)),
+        sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
+    if (!m_p_surface->window.isOpen() || m_p_surface->window.getSize().x == 0 ||
+        m_p_surface->window.getSize().y == 0) {
+        error = "cannot open a window";
+        return false;
+    }
+    // Without a display (wine with no X server, a Windows session without a desktop) the window
+    // may exist while its OpenGL context does not; every frame would then fail.
+    if (!m_p_surface->window.setActive(true)) {
+        error = "cannot create an OpenGL context for the window";
+        return false;
+    }
+#if defined(__linux__)
+    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
+#endif  // elsewhere the handle is no X window id, and nothing destroys the window unseen
+    // SFML centres new windows with a formula that can push them off the screen.
+    m_p_surface->window.setPosition({0, 0});
+    m_p_surface->window.setKeyRepeatEnabled(false);
+    // Following the display, frames wait for its vertical blank where the driver can; the frame
+    // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
+    m_p_surface->window.setVerticalSyncEnabled(config.render_rate ==
+                                               Configuration::RENDER_RATE_DISPLAY);
+    m_p_surface->window.setFramerateLimit(0);
+    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
+    return true;
+}
+
+void SfmlDisplay::startPacing(const Configuration& config, int refresh_rate) {
+    if (config.render_rate == Configuration::RENDER_RATE_STEP) {
+        LM().writeLog("DISPLAY: one frame per step (render_rate = step)");
+        return;
+    }
+    int rate = config.render_rate;
+    const char* source = "render_rate";
+    if (rate == Configuration::RENDER_RATE_DISPLAY) {
+        rate = refresh_rate > 0 ? refresh_rate : DEFAULT_REFRESH_RATE;
+        source = refresh_rate > 0 ? "the display's refresh rate from XRandR"
+                                  : "the display's refresh rate is unknown";
+    }
+    m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
+                                             steadyPacingClock());
+    LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source);
+}
+
+void SfmlDisplay::windowResized(unsigned width, unsigned height) {
+    const PixelSize cut = clampEachSide({width, height}, m_limit);
+    if (cut.width == width && cut.height == height) {
+        letterbox(width, height);
+        return;
+    }
+    if (!m_resize_cut_logged) {
+        LM().writeLog(
+            "DISPLAY: the window was resized to %ux%u, beyond the desktop (at most "
+            "%ux%u); it is kept at %ux%u",
+            width, height, m_limit.width, m_limit.height, cut.width, cut.height);
+        m_resize_cut_logged = true;
+    }
+    m_p_surface->window.setSize({cut.width, cut.height});
+    letterbox(cut.width, cut.height);
 }
 
 void SfmlDisplay::letterbox(unsigned width, unsigned height) {
@@ -229,16 +236,19 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     const auto window_w = static_cast<float>(width);
     const auto window_h = static_cast<float>(height);
     const float scale = std::min(window_w / m_width, window_h / m_height);
-    const float part_w = m_width * scale / window_w;
-    const float part_h = m_height * scale / window_h;
+    // The share of the window's width and height that the scaled picture covers.
+    const float covered_w = m_width * scale / window_w;
+    const float covered_h = m_height * scale / window_h;
     invalidate();
     sf::View view(sf::FloatRect(0.0F, 0.0F, m_width, m_height));
-    view.setViewport(sf::FloatRect((1.0F - part_w) / 2.0F, (1.0F - part_h) / 2.0F, part_w, part_h));
-    m_window.setView(view);
+    view.setViewport(
+        sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
+    m_p_surface->window.setView(view);
 }
 
 SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
-    const sf::Glyph& glyph = m_font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
+    const sf::Glyph& glyph =
+        m_p_surface->font.getGlyph(static_cast<sf::Uint32>(ch), m_char_size, false);
     GlyphQuad quad;
     quad.valid = true;
     if (glyph.textureRect.width <= 0 || glyph.textureRect.height <= 0) {
@@ -282,7 +292,7 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
     // SFML copies the old glyphs to the same place, so cached rectangles should stay right; they
     // are fetched again anyway when the size changes, so a repacking font cannot leave them stale
     // for more than the frame that grew it.
-    const sf::Vector2u size = m_font.getTexture(m_char_size).getSize();
+    const sf::Vector2u size = m_p_surface->font.getTexture(m_char_size).getSize();
     if (size == m_texture_size) {
         return;
     }
@@ -297,143 +307,115 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
     }
 }
 
-void SfmlDisplay::beginFrame() { m_vertices.clear(); }
-
-bool SfmlDisplay::drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c) {
-    // Block elements and corner triangles are drawn as exact solid shapes filling their cell:
-    // stretched glyph bitmaps would show soft seams where neighbours meet. The font texture keeps
-    // an opaque white texel at (1, 1), so sampling there gives the plain colour.
-    const float l = cx - m_cell_w / 2.0F;
-    const float r = cx + m_cell_w / 2.0F;
-    const float t = cy - m_cell_h / 2.0F;
-    const float b = cy + m_cell_h / 2.0F;
-    const float mx = cx;
-    const float my = cy;
-    const sf::Vector2f white(1.0F, 1.0F);
-    auto tri = [&](sf::Vector2f p, sf::Vector2f q, sf::Vector2f w) {
-        m_vertices.emplace_back(p, c, white);
-        m_vertices.emplace_back(q, c, white);
-        m_vertices.emplace_back(w, c, white);
-    };
-    auto rect = [&](float x0, float y0, float x1, float y1) {
-        tri({x0, y0}, {x1, y0}, {x0, y1});
-        tri({x0, y1}, {x1, y0}, {x1, y1});
-    };
-    // Light box-drawing lines run through the cell's centre and meet their neighbours exactly.
-    const float hw = std::max(1.0F, std::round(m_cell_h / 16.0F)) / 2.0F;  // half a horizontal
-    const float vw = std::max(1.0F, std::round(m_cell_w / 8.0F)) / 2.0F;   // half a vertical
-    auto horizontal = [&](float x0, float x1) { rect(x0, my - hw, x1, my + hw); };
-    auto vertical = [&](float y0, float y1) { rect(mx - vw, y0, mx + vw, y1); };
-    switch (ch) {
-        case U'\u2500':
-            horizontal(l, r);
-            return true;  // ─
-        case U'\u2502':
-            vertical(t, b);
-            return true;  // │
-        case U'\u250C':
-            horizontal(mx - vw, r);
-            vertical(my - hw, b);
-            return true;  // ┌
-        case U'\u2510':
-            horizontal(l, mx + vw);
-            vertical(my - hw, b);
-            return true;  // ┐
-        case U'\u2514':
-            horizontal(mx - vw, r);
-            vertical(t, my + hw);
-            return true;  // └
-        case U'\u2518':
-            horizontal(l, mx + vw);
-            vertical(t, my + hw);
-            return true;  // ┘
-        case U'\u2588':
-            rect(l, t, r, b);
-            return true;  // █ full block
-        case U'\u2580':
-            rect(l, t, r, my);
-            return true;  // ▀ upper half
-        case U'\u2584':
-            rect(l, my, r, b);
-            return true;  // ▄ lower half
-        case U'\u258C':
-            rect(l, t, mx, b);
-            return true;  // ▌ left half
-        case U'\u2590':
-            rect(mx, t, r, b);
-            return true;  // ▐ right half
-        case U'\u25E2':
-            tri({r, t}, {r, b}, {l, b});
-            return true;  // ◢
-        case U'\u25E3':
-            tri({l, t}, {r, b}, {l, b});
-            return true;  // ◣
-        case U'\u25E4':
-            tri({l, t}, {r, t}, {l, b});
-            return true;  // ◤
-        case U'\u25E5':
-            tri({l, t}, {r, t}, {r, b});
-            return true;  // ◥
-        default:
-            return false;
-    }
+void SfmlDisplay::beginFrame() {
+    m_still.clear();
+    m_moving.clear();
+    m_moving_motion.clear();
 }
 
+void SfmlDisplay::setMotion(float dx, float dy) { m_motion = {dx * m_cell_w, dy * m_cell_h}; }
+
 void SfmlDisplay::drawCh(float x, float y, char32_t ch, Color color) {
-    if (drawSolidShape((x + 0.5F) * m_cell_w, (y + 0.5F) * m_cell_h, ch, toSfColor(color))) {
-        return;
-    }
-    const GlyphQuad& quad = quadFor(ch);
-    if (quad.right <= quad.left) {
-        return;
-    }
+    const bool moving = m_motion.x != 0.0F || m_motion.y != 0.0F;
+    std::vector<sf::Vertex>& out = moving ? m_moving : m_still;
     // The character drawn at (x, y) is centred where the headless grid's cell (x, y) has its
     // centre, so whole positions land mid-cell and fractions move it smoothly between cells.
     const float cx = (x + 0.5F) * m_cell_w;
     const float cy = (y + 0.5F) * m_cell_h;
     const sf::Color c = toSfColor(color);
-    const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
-    const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
-    const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
-    const sf::Vertex bottom_right({cx + quad.right, cy + quad.bottom}, c, {quad.u1, quad.v1});
-    m_vertices.push_back(top_left);
-    m_vertices.push_back(top_right);
-    m_vertices.push_back(bottom_left);
-    m_vertices.push_back(bottom_left);
-    m_vertices.push_back(top_right);
-    m_vertices.push_back(bottom_right);
+    if (!appendSolidShape(out, {cx, cy, m_cell_w, m_cell_h}, ch, c)) {
+        const GlyphQuad& quad = quadFor(ch);
+        if (quad.right <= quad.left) {
+            return;
+        }
+        const sf::Vertex top_left({cx + quad.left, cy + quad.top}, c, {quad.u0, quad.v0});
+        const sf::Vertex top_right({cx + quad.right, cy + quad.top}, c, {quad.u1, quad.v0});
+        const sf::Vertex bottom_left({cx + quad.left, cy + quad.bottom}, c, {quad.u0, quad.v1});
+        const sf::Vertex bottom_right({cx + quad.right, cy + quad.bottom}, c, {quad.u1, quad.v1});
+        out.push_back(top_left);
+        out.push_back(top_right);
+        out.push_back(bottom_left);
+        out.push_back(bottom_left);
+        out.push_back(top_right);
+        out.push_back(bottom_right);
+    }
+    if (moving) {
+        m_moving_motion.resize(out.size(), m_motion);
+    }
 }
 
 void SfmlDisplay::endFrame(int /*step*/) {
     forgetGlyphsIfTextureChanged();
-    // sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
-    const bool unchanged =
-        m_vertices.size() == m_shown.size() &&
-        std::memcmp(m_vertices.data(), m_shown.data(), m_vertices.size() * sizeof(sf::Vertex)) == 0;
-    if (unchanged && !m_must_draw && ++m_unchanged_frames < REFRESH_FRAMES) {
-        m_frame_drawn = false;
-        return;
+    if (m_picture_pending && !m_picture_unchanged) {
+        m_must_draw = true;  // the picture before this one was never shown
     }
-    m_window.clear(sf::Color::Black);
-    if (!m_vertices.empty()) {
-        sf::RenderStates states(&m_font.getTexture(m_char_size));
-        m_window.draw(m_vertices.data(), m_vertices.size(), sf::Triangles, states);
+    const bool still_same = sameVertices(m_still, m_still_shown);
+    if (!still_same) {
+        m_still_shown = m_still;
     }
-    m_shown = m_vertices;
-    m_must_draw = false;
-    m_unchanged_frames = 0;
-    m_frame_drawn = true;
+    const bool moving_same = sameVertices(m_moving, m_moving_shown);
+    if (!moving_same) {
+        m_moving_shown = m_moving;
+    }
+    m_picture_unchanged = still_same && moving_same;
+    m_picture_pending = true;
+}
+
+bool SfmlDisplay::wouldRepeatShownFrame() {
+    const bool paced = m_p_pacer && m_p_pacer->isPacing();
+    // Movers are somewhere else in every paced frame; one frame per step shows them at the step.
+    const bool same = (!m_picture_pending || m_picture_unchanged) && (m_moving.empty() || !paced);
+    return same && !m_must_draw && ++m_unchanged_frames < REFRESH_FRAMES;
 }
 
 void SfmlDisplay::present() {
-    if (m_frame_drawn) {
-        m_window.display();
-        m_frame_drawn = false;
+    if ((m_p_pacer && m_p_pacer->isPacing()) || !m_picture_pending) {
+        return;
     }
+    if (wouldRepeatShownFrame()) {
+        m_picture_pending = false;
+        return;
+    }
+    // The cheaper of the last two frames decides: one dear frame (the first, while the driver
+    // warms up) does not start dropping.
+    const int64_t cost = std::min(m_frame_cost, m_previous_frame_cost);
+    if (cost > SLOW_FRAME_US && steadyMicros() - m_last_shown_end < cost) {
+        return;  // dropped: a later step shows its own picture
+    }
+    m_picture_pending = false;
+    render(0.0F);
 }
 
-std::unique_ptr<DisplayBackend> makeSfmlDisplay(const Configuration& config, std::string& error) {
-    return SfmlDisplay::open(config, error);
+bool SfmlDisplay::showFrameAt(float step_fraction) {
+    if (wouldRepeatShownFrame()) {
+        m_picture_pending = false;
+        return false;
+    }
+    m_picture_pending = false;
+    render(step_fraction);
+    return true;
+}
+
+void SfmlDisplay::render(float step_fraction) {
+    const int64_t begin = steadyMicros();
+    m_p_surface->window.clear(sf::Color::Black);
+    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
+    if (!m_still.empty()) {
+        m_p_surface->window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+    }
+    if (!m_moving.empty()) {
+        m_moved.assign(m_moving.begin(), m_moving.end());
+        for (std::size_t i = 0; i < m_moved.size(); ++i) {
+            m_moved[i].position += m_moving_motion[i] * step_fraction;
+        }
+        m_p_surface->window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
+    }
+    m_p_surface->window.display();
+    m_must_draw = false;
+    m_unchanged_frames = 0;
+    m_last_shown_end = steadyMicros();
+    m_previous_frame_cost = m_frame_cost;
+    m_frame_cost = m_last_shown_end - begin;
 }
 
 }  // namespace df

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "SfmlInputFile.h"
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
+#include "platform/FramePacer.h"
+#include "platform/sfml/WindowLimits.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -16,8 +20,10 @@
 namespace df {
 
 /// The game window: every character is a glyph quad from the font's texture, centred at its exact
-/// pixel position, all of a frame drawn in one batch.
-class SfmlDisplay : public DisplayBackend {
+/// pixel position. A step's drawing is kept in two batches: what stays put, and what moves (with
+/// its motion), so that frames between steps can show the movers further along without the world
+/// being drawn again.
+class SfmlDisplay : public DisplayBackend, private FrameSink {
     struct PassKey {
         explicit PassKey() = default;
     };
@@ -35,60 +41,90 @@ public:
     SfmlDisplay& operator=(SfmlDisplay&&) = delete;
     ~SfmlDisplay() override;
 
-    /// Empties the batch; keeps its storage.
+    /// Empties both batches; keeps their storage.
     void beginFrame() override;
-    /// Adds the character's quad, centred on view position (x, y) in cells.
+    /// Adds the character's quad, centred on view position (x, y) in cells, to the still batch or,
+    /// while a motion is set, to the moving one.
     void drawCh(float x, float y, char32_t ch, Color color) override;
-    /// Clears the window and draws the batch into the back buffer, unless the frame is the one
-    /// already on screen (see present).
+    void setMotion(float dx, float dy) override;
+    /// The step's picture is complete; it is drawn when shown (present, or the frame pacer).
     void endFrame(int step) override;
-    /// Shows the back buffer. A frame identical to the one on screen is not shown again: on a
-    /// still screen that is most of the window's cost. It is still redrawn every
-    /// REFRESH_FRAMES frames, and after a resize or a regained focus, so that a window the
-    /// system has covered and uncovered does not stay stale.
+    /// One frame per step: shows the step's picture, unless frames are paced between steps. A
+    /// picture identical to the one on screen is not shown again: on a still screen that is most
+    /// of the window's cost. It is still redrawn every REFRESH_FRAMES frames, and after a resize
+    /// or a regained focus, so that a window the system has covered and uncovered does not stay
+    /// stale. On a driver so slow that a frame costs more than SLOW_FRAME_US, frames are dropped
+    /// so that drawing takes at most half the time and the steps (and input) go on.
     void present() override;
+    /// Shows frames between steps at the rate render_rate chose; null with render_rate = step.
+    [[nodiscard]] FramePresenter* framePresenter() override { return m_p_pacer.get(); }
     /// The next frame is drawn and shown even if it did not change.
     void invalidate() { m_must_draw = true; }
 
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
+    /// A frame that costs more than this (microseconds) marks the driver as too slow to draw
+    /// every step.
+    static constexpr int64_t SLOW_FRAME_US = 20000;
     /// The window; it lives as long as this display.
-    [[nodiscard]] sf::RenderWindow* window() override { return &m_window; }
+    [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
+    /// The window was resized to width × height pixels: a size beyond the desktop (or the
+    /// driver's largest texture) is cut back, with one log line the first time; then the picture
+    /// is letterboxed into it.
+    void windowResized(unsigned width, unsigned height);
     /// Fits the configured pixel area into a window of width × height pixels, keeping its aspect,
     /// centred between black bars.
     void letterbox(unsigned width, unsigned height);
 
-    /// The character size in pixels, chosen so a glyph's advance fits a cell's width and the size
-    /// does not exceed a cell's height.
-    [[nodiscard]] unsigned characterSize() const { return m_char_size; }
-    /// Number of glyph quads in the frame being built.
-    [[nodiscard]] std::size_t quadCount() const { return m_vertices.size() / 6; }
-
 private:
     /// A glyph's quad relative to its cell centre, and its rectangle in the font texture (pixels).
-    /// Appends the shape of a block or triangle character centred on (cx, cy) in pixels; false
-    /// for any other character.
-    bool drawSolidShape(float cx, float cy, char32_t ch, const sf::Color& c);
-
     struct GlyphQuad {
         float left = 0, top = 0, right = 0, bottom = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool valid = false;
     };
 
-    bool init(const Configuration& config, std::string& error);
+    bool init(const Configuration& config, int refresh_rate, std::string& error);
+    bool openWindow(const Configuration& config, std::string& error);
+    void startPacing(const Configuration& config, int refresh_rate);
     [[nodiscard]] GlyphQuad makeQuad(char32_t ch) const;
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
 
-    sf::Font m_font;
-    sf::RenderWindow m_window;
-    std::vector<sf::Vertex> m_vertices;
-    std::vector<sf::Vertex> m_shown;  ///< the frame on screen
+    SfmlInputFile m_font_file;  // declared first: the font reads its glyphs from it
+    /// The window and the font, whose textures live in the window's GL context. Held apart so
+    /// that they can be abandoned rather than destroyed when the X connection is lost.
+    struct Surface {
+        sf::Font font;
+        sf::RenderWindow window;
+    };
+    std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
+    bool showFrameAt(float step_fraction) override;
+    /// Whether the frame about to be shown would look like the one on screen.
+    bool wouldRepeatShownFrame();
+    /// Clears, draws the still part and the movers step_fraction along, and shows the result.
+    void render(float step_fraction);
+
+    std::vector<sf::Vertex> m_still;
+    std::vector<sf::Vertex> m_moving;
+    std::vector<sf::Vector2f> m_moving_motion;  ///< pixels a step, one per moving vertex
+    std::vector<sf::Vertex> m_moved;            ///< the movers as a frame shows them
+    std::vector<sf::Vertex> m_still_shown;      ///< the still part of the last picture
+    std::vector<sf::Vertex> m_moving_shown;
+    sf::Vector2f m_motion;           ///< pixels a step of what is being drawn
+    bool m_picture_pending = false;  ///< endFrame finished a picture that is not shown yet
+    bool m_picture_unchanged = false;
     bool m_must_draw = true;
-    bool m_frame_drawn = false;  ///< endFrame drew into the back buffer
     int m_unchanged_frames = 0;
+    int64_t m_frame_cost = 0;  ///< microseconds the last shown frame took
+    int64_t m_previous_frame_cost = 0;
+    int64_t m_last_shown_end = 0;  ///< steady microseconds
+    std::unique_ptr<FramePacer> m_p_pacer;
+
+    PixelSize m_limit;
+    bool m_resize_cut_logged = false;
+
     std::array<GlyphQuad, 128> m_ascii{};
     std::unordered_map<char32_t, GlyphQuad> m_others;
     sf::Vector2u m_texture_size;

@@ -1,5 +1,5 @@
 #include "df/LogManager.h"
-#include "platform/Platform.h"
+#include "platform/Backends.h"
 
 #include <SFML/System/Err.hpp>
 

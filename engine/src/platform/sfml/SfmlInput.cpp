@@ -1,7 +1,9 @@
+#include "platform/Backends.h"
 #include "platform/InputSource.h"
 #include "platform/Platform.h"
 #include "platform/sfml/SfmlDisplay.h"
 #include "platform/sfml/SfmlKeys.h"
+#include "platform/sfml/XErrors.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -14,17 +16,16 @@ namespace {
 /// events only: polling key states once a step would miss taps shorter than a step.
 class SfmlInput : public InputSource {
 public:
-    explicit SfmlInput(DisplayBackend& display)
-        : m_display(display), m_p_sfml(dynamic_cast<SfmlDisplay*>(&display)) {}
+    explicit SfmlInput(SfmlDisplay& display) : m_display(display) {}
 
     void poll(int /*step*/, InputBatch& batch) override {
         sf::RenderWindow* p_window = m_display.window();
-        if (p_window == nullptr) {
-            return;
-        }
         if (m_focus_loss_pending) {
             batch.focus_lost = true;
             m_focus_loss_pending = false;
+        }
+        if (takeXWindowDestroyed()) {
+            batch.close_requested = true;  // another client destroyed the window
         }
         sf::Event event{};
         while (p_window->pollEvent(event)) {
@@ -55,14 +56,10 @@ public:
                     }
                     break;
                 case sf::Event::GainedFocus:
-                    if (m_p_sfml != nullptr) {
-                        m_p_sfml->invalidate();
-                    }
+                    m_display.invalidate();
                     break;
                 case sf::Event::Resized:
-                    if (m_p_sfml != nullptr) {
-                        m_p_sfml->letterbox(event.size.width, event.size.height);
-                    }
+                    m_display.windowResized(event.size.width, event.size.height);
                     break;
                 default:
                     break;
@@ -71,15 +68,21 @@ public:
     }
 
 private:
-    DisplayBackend& m_display;
-    SfmlDisplay* m_p_sfml;
+    SfmlDisplay& m_display;  ///< outlives this input: the game manager stops input first
     bool m_focus_loss_pending = false;
 };
 
 }  // namespace
 
-std::unique_ptr<InputSource> makeSfmlInput(DisplayBackend& display) {
-    return std::make_unique<SfmlInput>(display);
+bool makeSfmlWindow(const Configuration& config, Platform& platform, std::string& error) {
+    std::unique_ptr<SfmlDisplay> display = SfmlDisplay::open(config, error);
+    if (!display) {
+        return false;
+    }
+    platform.window = display->window();
+    platform.input = std::make_unique<SfmlInput>(*display);
+    platform.display = std::move(display);
+    return true;
 }
 
 }  // namespace df

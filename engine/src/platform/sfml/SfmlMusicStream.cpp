@@ -1,6 +1,7 @@
+#include "SfmlInputFile.h"
 #include "WavInfo.h"
+#include "platform/Backends.h"
 #include "platform/MusicStream.h"
-#include "platform/Platform.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
@@ -22,14 +23,17 @@ public:
         // header's length and then stops where the data runs out. The header is read first so
         // that such a file reports the length it really plays for, as the simulated stream does,
         // and a file without sample data is refused before SFML sees it.
+        // SFML streams from the file that was checked, so it never opens a FIFO or a device.
+        m_music.stop();  // a stream opened before must stop reading its file first
         WavInfo info;
-        if (!readWavInfo(path, info, error)) {
+        if (!m_file.open(path, error) || !readWavInfo(m_file.file(), info, error) ||
+            m_file.seek(0) != 0) {
             return false;
         }
         // Catch SFML's own reason so that the caller reports it once, with the file.
         std::ostringstream reason;
         std::streambuf* p_previous = sf::err().rdbuf(reason.rdbuf());
-        const bool opened = m_music.openFromFile(path);
+        const bool opened = m_music.openFromStream(m_file);
         sf::err().rdbuf(p_previous);
         if (!opened) {
             std::string text = reason.str();
@@ -57,6 +61,8 @@ public:
         m_last_position = 0;
     }
     void setLoop(bool loop) override { m_music.setLoop(loop); }
+    void setVolume(float percent) override { m_music.setVolume(percent); }
+    [[nodiscard]] float volume() const override { return m_music.getVolume(); }
     [[nodiscard]] sf::SoundSource::Status status() const override { return m_music.getStatus(); }
     [[nodiscard]] int64_t duration() const override { return m_duration; }
 
@@ -79,6 +85,7 @@ public:
     }
 
 private:
+    SfmlInputFile m_file;  // declared first: the music reads from it until it is destroyed
     sf::Music m_music;
     int64_t m_duration = 0;  ///< microseconds of sample data the file really holds
     mutable int64_t m_last_position = 0;

@@ -1,4 +1,4 @@
-#include "platform/SteadyClock.h"
+#include "platform/SteadyTime.h"
 
 #include <cerrno>
 #include <chrono>
@@ -7,7 +7,7 @@
 
 namespace df {
 
-int64_t monotonicMicros() {
+int64_t steadyMicros() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
@@ -25,7 +25,7 @@ void sleepUntilMicros(int64_t deadline) {
     if (rc == 0) {
         return;
     }
-    for (int64_t now = monotonicMicros(); now < deadline; now = monotonicMicros()) {
+    for (int64_t now = steadyMicros(); now < deadline; now = steadyMicros()) {
         std::this_thread::sleep_for(std::chrono::microseconds(deadline - now));
     }
 }

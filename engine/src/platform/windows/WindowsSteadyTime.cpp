@@ -1,4 +1,4 @@
-#include "platform/SteadyClock.h"
+#include "platform/SteadyTime.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -58,7 +58,7 @@ private:
 
 }  // namespace
 
-int64_t monotonicMicros() {
+int64_t steadyMicros() {
     static const int64_t frequency = counterFrequency();
     LARGE_INTEGER c{};
     QueryPerformanceCounter(&c);
@@ -69,7 +69,7 @@ int64_t monotonicMicros() {
 void sleepUntilMicros(int64_t deadline) {
     thread_local ThreadTimer timer;
     // A timer may wake a little early: look at the clock again and sleep the rest.
-    for (int64_t now = monotonicMicros(); now < deadline; now = monotonicMicros()) {
+    for (int64_t now = steadyMicros(); now < deadline; now = steadyMicros()) {
         if (!timer.wait(deadline - now)) {
             // Sleep cannot fail; rounded up so that it never returns early.
             Sleep(static_cast<DWORD>((deadline - now + 999) / 1000));

@@ -1,0 +1,36 @@
+#include "EngineClock.h"
+
+#include "df/Configuration.h"
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
+
+namespace df {
+
+EngineClock& EngineClock::get() {
+    static EngineClock clock;
+    return clock;
+}
+
+// Until a run starts, the steady clock: Clock and the log work before start-up too.
+EngineClock::EngineClock()
+    : m_p_time(makeTimeSource(Configuration{})), m_run_thread(std::this_thread::get_id()) {}
+
+EngineClock::~EngineClock() = default;
+
+void EngineClock::start(std::unique_ptr<TimeSource> time) {
+    m_p_time = std::move(time);
+    m_run_thread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_step.store(0, std::memory_order_relaxed);
+    m_start.store(now(), std::memory_order_relaxed);
+}
+
+int64_t EngineClock::now() {
+    if (std::this_thread::get_id() != m_run_thread.load(std::memory_order_relaxed)) {
+        return m_latest.load(std::memory_order_relaxed);
+    }
+    const int64_t t = m_p_time->now();
+    m_latest.store(t, std::memory_order_relaxed);
+    return t;
+}
+
+}  // namespace df

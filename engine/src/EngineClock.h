@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace df {
+
+class TimeSource;
+
+/// The step count and the run's time source, below every manager: the log, Clock, the simulated
+/// music stream and the replay code read them here.
+///
+/// Only the thread that started the run reads the time source itself: its readings are the ones a
+/// replay records and plays back, one by one. Any other thread (SFML's audio thread logging an
+/// error) gets the latest of those readings, which changes nothing of the run and needs no lock.
+class EngineClock {
+public:
+    /// The run's clock.
+    static EngineClock& get();
+
+    EngineClock();
+    ~EngineClock();
+    EngineClock(const EngineClock&) = delete;
+    EngineClock& operator=(const EngineClock&) = delete;
+    EngineClock(EngineClock&&) = delete;
+    EngineClock& operator=(EngineClock&&) = delete;
+
+    /// Starts a run on the calling thread with time as its clock: step 0, and the first reading
+    /// as the start-up time.
+    void start(std::unique_ptr<TimeSource> time);
+
+    /// The number of the current step; safe from any thread.
+    [[nodiscard]] int step() const { return m_step.load(std::memory_order_relaxed); }
+    /// The step is over: the next one begins.
+    void advanceStep() { m_step.fetch_add(1, std::memory_order_relaxed); }
+
+    /// Microseconds on the run's time line; see the class comment for other threads.
+    [[nodiscard]] int64_t now();
+    /// Microseconds since start.
+    [[nodiscard]] int64_t sinceStart() { return now() - m_start.load(std::memory_order_relaxed); }
+
+    /// The time source, for the game loop's pacing; only on the run's thread.
+    [[nodiscard]] TimeSource& source() { return *m_p_time; }
+
+private:
+    std::unique_ptr<TimeSource> m_p_time;
+    std::atomic<std::thread::id> m_run_thread;
+    std::atomic<int> m_step{0};
+    std::atomic<int64_t> m_latest{0};  ///< the run thread's latest reading
+    std::atomic<int64_t> m_start{0};
+};
+
+}  // namespace df

@@ -1,0 +1,106 @@
+#include "platform/sfml/DisplayProbe.h"
+
+#include "platform/sfml/XErrors.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#if defined(__linux__)
+#include <csignal>
+#include <dlfcn.h>
+#endif
+
+namespace df {
+
+DisplayProbe::~DisplayProbe() {
+#if defined(__linux__)
+    if (m_connection != nullptr) {
+        m_close_display(m_connection);
+    }
+    if (m_x11 != nullptr) {
+        dlclose(m_x11);
+    }
+#endif
+}
+
+bool DisplayProbe::reach(std::string& error) {
+#if defined(__linux__)
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        error = "no display: DISPLAY is not set";
+        return false;
+    }
+    m_x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (m_x11 == nullptr) {
+        return true;  // cannot look further; SFML will try
+    }
+    using OpenDisplay = void* (*)(const char*);
+    // Before any connection: SFML's own is the one whose loss the handlers report.
+    installXErrorHandlers(m_x11);
+    auto* open_display = reinterpret_cast<OpenDisplay>(dlsym(m_x11, "XOpenDisplay"));
+    m_close_display = reinterpret_cast<CloseDisplay>(dlsym(m_x11, "XCloseDisplay"));
+    if (open_display == nullptr || m_close_display == nullptr) {
+        return true;
+    }
+    // A resetting server drops a new connection, sometimes before Xlib has written its
+    // greeting, and that write would kill the process with SIGPIPE: ignore it meanwhile.
+    // The server is back within milliseconds, so try again a little later.
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &previous);
+    for (int attempt = 0; attempt < 3 && m_connection == nullptr; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        m_connection = open_display(name);
+    }
+    sigaction(SIGPIPE, &previous, nullptr);
+    if (m_connection == nullptr) {
+        error = std::string("no display: cannot connect to X display \"") + name + "\"";
+        return false;
+    }
+    return true;
+#else
+    (void)error;
+    return true;
+#endif
+}
+
+int DisplayProbe::refreshRate() const {
+#if defined(__linux__)
+    if (m_connection == nullptr) {
+        return 0;
+    }
+    // libXrandr is loaded with SFML's window module too. Its screen-configuration calls take and
+    // give opaque pointers only, so no X header is needed.
+    void* xrandr = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (xrandr == nullptr) {
+        return 0;
+    }
+    using RootWindow = unsigned long (*)(void*);
+    using GetScreenInfo = void* (*)(void*, unsigned long);
+    using CurrentRate = short (*)(void*);
+    using FreeInfo = void (*)(void*);
+    auto* root_window = reinterpret_cast<RootWindow>(dlsym(m_x11, "XDefaultRootWindow"));
+    auto* get_info = reinterpret_cast<GetScreenInfo>(dlsym(xrandr, "XRRGetScreenInfo"));
+    auto* current_rate = reinterpret_cast<CurrentRate>(dlsym(xrandr, "XRRConfigCurrentRate"));
+    auto* free_info = reinterpret_cast<FreeInfo>(dlsym(xrandr, "XRRFreeScreenConfigInfo"));
+    int rate = 0;
+    if (root_window != nullptr && get_info != nullptr && current_rate != nullptr &&
+        free_info != nullptr) {
+        void* info = get_info(m_connection, root_window(m_connection));
+        if (info != nullptr) {
+            rate = current_rate(info);
+            free_info(info);
+        }
+    }
+    dlclose(xrandr);
+    return rate > 0 ? rate : 0;
+#else
+    return 0;
+#endif
+}
+
+}  // namespace df

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace df {
+
+/// A look at the X server before any SFML window object exists.
+///
+/// SFML aborts the process when it cannot reach an X server, and it connects as soon as any
+/// window object is constructed. So look before touching one: DISPLAY must be set, and the server
+/// must accept a connection. libX11 is already loaded by SFML's window module; dlopen only takes
+/// another reference to it, which keeps X11 off the link line.
+///
+/// The look stays connected until SFML has its own connection: an X server left without clients
+/// resets (Xvfb does unless started with -noreset) and drops connections that arrive meanwhile,
+/// so closing it first could make SFML's connection fail, and SFML abort.
+class DisplayProbe {
+public:
+    DisplayProbe() = default;
+    ~DisplayProbe();
+    DisplayProbe(const DisplayProbe&) = delete;
+    DisplayProbe& operator=(const DisplayProbe&) = delete;
+    DisplayProbe(DisplayProbe&&) = delete;
+    DisplayProbe& operator=(DisplayProbe&&) = delete;
+
+    /// Connects to the display; false, with the reason in error, when it cannot.
+    bool reach(std::string& error);
+
+    /// The refresh rate in Hz of the screen's current mode as XRandR reports it (the primary
+    /// monitor's on a multi-monitor screen), or 0 when it does not answer.
+    [[nodiscard]] int refreshRate() const;
+
+private:
+    using CloseDisplay = int (*)(void*);
+    void* m_x11 = nullptr;
+    void* m_connection = nullptr;
+    CloseDisplay m_close_display = nullptr;
+};
+
+}  // namespace df

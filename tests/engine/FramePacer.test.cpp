@@ -1,0 +1,171 @@
+#include "platform/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using df::FramePacer;
+
+/// A clock that moves only when the pacer sleeps or a frame is drawn.
+struct FakeTime {
+    int64_t now = 1000000;
+};
+
+/// Records every frame: when it began and ended, and the step fraction it was drawn at. Each
+/// frame costs `cost` microseconds of fake time.
+class RecordingSink : public df::FrameSink {
+public:
+    struct Shown {
+        int64_t begin;
+        int64_t end;
+        float fraction;
+    };
+    RecordingSink(FakeTime& time, int64_t cost) : m_time(time), m_cost(cost) {}
+    bool showFrameAt(float step_fraction) override {
+        const int64_t begin = m_time.now;
+        m_time.now += m_cost;
+        frames.push_back({begin, m_time.now, step_fraction});
+        return true;
+    }
+    std::vector<Shown> frames;
+
+private:
+    FakeTime& m_time;
+    int64_t m_cost;
+};
+
+struct Step {
+    int64_t start;     ///< scheduled
+    int64_t began;     ///< when it actually began (late after a frame that overran)
+    int64_t deadline;  ///< the next step's scheduled start
+};
+
+/// Runs steps of step_us with work_us of work each, like the real clock: after the work the
+/// pacer may show frames until the deadline, then the clock sleeps to it (or, late, re-anchors).
+std::vector<Step> runSteps(FakeTime& time, FramePacer& pacer, int steps, int64_t step_us,
+                           int64_t work_us) {
+    std::vector<Step> out;
+    int64_t start = time.now;
+    for (int i = 0; i < steps; ++i) {
+        const int64_t began = time.now;
+        time.now += work_us;
+        const int64_t deadline = start + step_us;
+        pacer.presentUntil(start, step_us, deadline);
+        out.push_back({start, began, deadline});
+        if (time.now <= deadline) {
+            time.now = deadline;
+            start = deadline;
+        } else {
+            start = time.now;  // overran: the next step starts at once
+        }
+    }
+    return out;
+}
+
+df::PacingClock clockOf(FakeTime& time) {
+    return {[&time] { return time.now; },
+            [&time](int64_t deadline) { time.now = std::max(time.now, deadline); }};
+}
+
+constexpr int64_t STEP_US = 33000;
+constexpr int64_t PERIOD_60 = 1000000 / 60;
+
+TEST(FramePacer, ShowsFramesAtItsRateBetweenSteps) {
+    struct Case {
+        int64_t period;
+        int64_t cost;
+        int min_frames;  // over 60 steps (1.98 s)
+        int max_frames;
+    };
+    const Case cases[] = {
+        {PERIOD_60, 1000, 116, 120},      // 60 fps, cheap frames
+        {PERIOD_60, 8000, 110, 120},      // 60 fps, frames of half a period
+        {1000000 / 144, 1000, 280, 286},  // 144 fps
+        {1000000 / 20, 1000, 39, 41},     // slower than the steps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << c.period << " cost " << c.cost);
+        FakeTime time;
+        RecordingSink sink(time, c.cost);
+        FramePacer pacer(sink, c.period, clockOf(time));
+        (void)runSteps(time, pacer, 60, STEP_US, 1500);
+        EXPECT_GE(static_cast<int>(sink.frames.size()), c.min_frames);
+        EXPECT_LE(static_cast<int>(sink.frames.size()), c.max_frames);
+        EXPECT_EQ(pacer.framesShown(), sink.frames.size());
+    }
+}
+
+TEST(FramePacer, NeverMakesAStepLate) {
+    for (const int64_t cost : {500, 4000, 12000, 20000}) {
+        SCOPED_TRACE(testing::Message() << "cost " << cost);
+        FakeTime time;
+        RecordingSink sink(time, cost);
+        FramePacer pacer(sink, PERIOD_60, clockOf(time));
+        const std::vector<Step> steps = runSteps(time, pacer, 90, STEP_US, 1500);
+        for (const Step& s : steps) {
+            EXPECT_EQ(s.began, s.start) << "a step began late";
+        }
+    }
+}
+
+TEST(FramePacer, KeepsTheGapBetweenFramesNearItsPeriod) {
+    // A frame that does not fit before a step is shown right after it: the gap grows by the
+    // step's work at most, never to two periods (which would show a mover jump twice as far).
+    FakeTime time;
+    RecordingSink sink(time, 1500);
+    FramePacer pacer(sink, PERIOD_60, clockOf(time));
+    (void)runSteps(time, pacer, 120, STEP_US, 1500);
+    ASSERT_GT(sink.frames.size(), 200U);
+    int64_t widest = 0;
+    for (std::size_t i = 1; i < sink.frames.size(); ++i) {
+        widest = std::max(widest, sink.frames[i].begin - sink.frames[i - 1].begin);
+    }
+    EXPECT_LE(widest, PERIOD_60 + 1500 + FramePacer::MARGIN_US + 1500 * 3 / 2);
+}
+
+TEST(FramePacer, DrawsMoversWhereTheyAreWhenTheFrameIsSeen) {
+    FakeTime time;
+    RecordingSink sink(time, 0);
+    FramePacer pacer(sink, PERIOD_60, clockOf(time));
+    const std::vector<Step> steps = runSteps(time, pacer, 30, STEP_US, 0);
+    std::size_t frame = 0;
+    for (const Step& s : steps) {
+        for (; frame < sink.frames.size() && sink.frames[frame].begin < s.deadline; ++frame) {
+            const RecordingSink::Shown& f = sink.frames[frame];
+            ASSERT_GE(f.begin, s.start);
+            EXPECT_NEAR(f.fraction,
+                        static_cast<double>(f.begin - s.start) / static_cast<double>(STEP_US),
+                        1e-4);
+            EXPECT_GE(f.fraction, 0.0F);
+            EXPECT_LT(f.fraction, 1.0F);
+        }
+    }
+    EXPECT_EQ(frame, sink.frames.size());
+}
+
+TEST(FramePacer, OnASlowDriverDropsFramesButKeepsTheStepsGoing) {
+    // Each frame costs three steps. The steps go on between frames; a frame is shown now and
+    // then (the picture renews), and drawing takes at most about half the time.
+    FakeTime time;
+    const int64_t cost = 100000;
+    RecordingSink sink(time, cost);
+    FramePacer pacer(sink, PERIOD_60, clockOf(time));
+    const int64_t begin = time.now;
+    const std::vector<Step> steps = runSteps(time, pacer, 300, STEP_US, 1000);
+    const int64_t wall = time.now - begin;
+    const auto drawing = static_cast<int64_t>(sink.frames.size()) * cost;
+    EXPECT_GE(sink.frames.size(), 10U);
+    EXPECT_LE(drawing * 100 / wall, 55) << sink.frames.size() << " frames in " << wall << " us";
+    // A key pressed at any moment is read by a step within one frame and one step.
+    int64_t widest = 0;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        widest = std::max(widest, steps[i].began - steps[i - 1].began);
+    }
+    EXPECT_LE(widest, cost + STEP_US + 1000);
+}
+
+}  // namespace
