@@ -12,6 +12,7 @@
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
 #include "platform/DisplayBackend.h"
+#include "platform/LogFallback.h"
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
@@ -132,7 +133,7 @@ int GameManager::openLog() {
     const char* env_log = std::getenv("DF_LOG");
     const std::string log_path =
         env_log != nullptr && *env_log != '\0' ? env_log : m_config.log_file;
-    if (LM().startUp(log_path) != 0) {
+    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path)) {
         m_pending_notes.clear();
         return -1;
     }
