@@ -6,13 +6,19 @@
 #include "RightArrow.h"
 #include "SongSelect.h"
 #include "UpArrow.h"
+#include "df/GameInputs.h"
 #include "df/GameManager.h"
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,8 +59,25 @@ void loadResources() {
 
 void populateWorld() { new GameStart; }
 
+namespace {
+
+/// The folders of the asset table, each once: no output of the run may be written into them.
+std::vector<std::string> assetFolders() {
+    std::vector<std::string> folders;
+    for (const Asset& asset : ASSETS) {
+        std::string folder = std::filesystem::path(asset.file).parent_path().generic_string();
+        if (std::ranges::find(folders, folder) == folders.end()) {
+            folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
+}
+
+}  // namespace
+
 bool startUpGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    df::setGameInputs(assetFolders());
     if (df::GM().startUp() != 0) {
         df::LM().writeLog("Error starting game manager!");
         df::GM().shutDown();

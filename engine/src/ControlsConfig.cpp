@@ -167,7 +167,9 @@ bool setControlSetting(std::string_view key, std::string_view value, Configurati
     const std::string_view name = key.substr(bind ? BIND_PREFIX.size() : PAD_PREFIX.size());
     const std::optional<Keyboard::Key> engine_key = Keyboard::keyFromName(name);
     if (!engine_key) {
-        problem = std::string(key) + ": unknown key " + quoted(name);
+        problem = "unknown key " + quoted(key) + " (" +
+                  std::string(bind ? BIND_PREFIX : PAD_PREFIX) +
+                  " is followed by a key's name, such as Left)";
         return true;
     }
     problem = bind ? setKeyBinding(key, *engine_key, value, config)

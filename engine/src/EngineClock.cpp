@@ -11,9 +11,18 @@ EngineClock& EngineClock::get() {
     return clock;
 }
 
+namespace {
+
+std::unique_ptr<TimeSource> steadyClock() {
+    Platform platform;
+    makeClock(Configuration{}, platform);
+    return std::move(platform.time);
+}
+
+}  // namespace
+
 // Until a run starts, the steady clock: Clock and the log work before start-up too.
-EngineClock::EngineClock()
-    : m_p_time(makeTimeSource(Configuration{})), m_run_thread(std::this_thread::get_id()) {}
+EngineClock::EngineClock() : m_p_time(steadyClock()), m_run_thread(std::this_thread::get_id()) {}
 
 EngineClock::~EngineClock() = default;
 

@@ -2,11 +2,12 @@
 
 #include "EngineClock.h"
 #include "EventRegistry.h"
-#include "Replay.h"
+#include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
+#include "df/GameInputs.h"
 #include "df/InputManager.h"
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
@@ -16,11 +17,15 @@
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
+#include "replay/ReplayOpener.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace df {
 
@@ -34,6 +39,25 @@ void stopManagers() {
     RM().shutDown();
     IM().shutDown();
     DM().shutDown();
+}
+
+/// Why a file cannot be read: what the system says of its path when it says anything (missing,
+/// a link loop, a path under a plain file), else what the reader found.
+std::string unreadableReason(const std::string& path, const std::string& read_error) {
+    std::error_code ec;
+    (void)std::filesystem::status(path, ec);
+    return ec ? ec.message() : read_error;
+}
+
+/// The log named by DF_LOG, which overrides the configuration's log_file, or empty.
+std::string logFromEnvironment() {
+    const char* env_log = std::getenv("DF_LOG");
+    return env_log != nullptr ? env_log : "";
+}
+
+std::string logPath(const Configuration& config) {
+    std::string path = logFromEnvironment();
+    return path.empty() ? config.log_file : path;
 }
 
 const char* modeName(Configuration::Display d) {
@@ -60,16 +84,28 @@ GameManager& GameManager::getInstance() {
 
 int GameManager::startUp() {
     const char* env = std::getenv("DF_CONFIG");
-    const std::string path = env != nullptr && *env != '\0' ? env : "df-config.txt";
+    // A file named by the environment was meant: it must be there. The default may be missing.
+    const bool named = env != nullptr && *env != '\0';
+    const std::string path = named ? env : "df-config.txt";
     Configuration config;
     m_pending_notes.clear();
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    if (named || std::filesystem::exists(path, ec)) {
         std::string text;
         std::string error;
         if (!readTextFile(path, MAX_CONFIG_BYTES, text, error)) {
-            m_pending_notes.push_back("CONFIG: " + path + ": " + error + "; using the defaults");
+            if (named) {
+                m_pending_notes.push_back("CONFIG: " + path +
+                                          ": cannot read the configuration file named by "
+                                          "DF_CONFIG: " +
+                                          unreadableReason(path, error));
+                m_config_unreadable = true;
+            } else {
+                m_pending_notes.push_back("CONFIG: " + path + ": " + error +
+                                          "; using the defaults");
+            }
         } else {
+            m_config_path = path;
             std::vector<Diagnostic> problems;
             parseConfiguration(text, config, problems);
             for (const Diagnostic& d : problems) {
@@ -90,13 +126,30 @@ int GameManager::startUp(const Configuration& config) {
     m_game_over = false;
     resetRunOutcome();
     installStopSignals();
+    const bool config_unreadable = std::exchange(m_config_unreadable, false);
+    // Before any output is opened: one that would overwrite an input, or another output, stops
+    // the start-up. When the log is one of the two, only stderr can say so.
+    const std::optional<OutputClash> clash = findClash();
+    if (clash && clash->involves_log) {
+        std::fprintf(stderr, "CONFIG: %s\n", clash->message.c_str());
+        m_pending_notes.clear();
+        return -1;
+    }
+    if (clash) {
+        m_pending_notes.push_back("CONFIG: " + clash->message);
+    }
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
-    m_p_replay = openReplay(m_config, replay_error);
+    if (!clash) {
+        m_p_replay = openReplay(m_config, replay_error);
+    }
     Platform platform;
     startClock(platform);
     if (openLog() != 0) {
         return -1;
+    }
+    if (config_unreadable || clash) {
+        return -1;  // the log has the reason
     }
     if (!replay_error.empty()) {
         LM().writeLog("REPLAY: %s", replay_error.c_str());
@@ -110,6 +163,8 @@ int GameManager::startUp(const Configuration& config) {
     if (!makeDevices(m_config, platform)) {
         return -1;
     }
+    // Pushed keys join the input before a replay records or replaces it.
+    platform.input = IM().addPushedInput(std::move(platform.input));
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -122,17 +177,37 @@ int GameManager::startUp(const Configuration& config) {
 }
 
 void GameManager::startClock(Platform& platform) {
-    platform.time = makeTimeSource(m_config);
+    makeClock(m_config, platform);
     if (m_p_replay) {
         m_p_replay->wrapTime(platform);
     }
     EngineClock::get().start(std::move(platform.time));
 }
 
+std::optional<OutputClash> GameManager::findClash() {
+    const std::string log_name = logFromEnvironment().empty() ? "log_file" : "DF_LOG";
+    std::vector<NamedPath> inputs = {
+        {"the configuration file", std::exchange(m_config_path, {})},
+        {"input_script", m_config.input_script},
+        {"replay_play", m_config.replay_play},
+        {"font_file", m_config.font_file},
+    };
+    for (const std::string& path : getGameInputs()) {
+        inputs.push_back({"the game's input folder " + path, path});
+    }
+    // The frame dump is written only by the headless display.
+    const bool dumps =
+        m_config.display == Configuration::Display::HEADLESS || !m_config.replay_play.empty();
+    const std::vector<NamedPath> outputs = {
+        {log_name, logPath(m_config)},
+        {"frame_dump", dumps ? m_config.frame_dump : std::string()},
+        {"replay_record", m_config.replay_record},
+    };
+    return findOutputClash(inputs, outputs, log_name);
+}
+
 int GameManager::openLog() {
-    const char* env_log = std::getenv("DF_LOG");
-    const std::string log_path =
-        env_log != nullptr && *env_log != '\0' ? env_log : m_config.log_file;
+    const std::string log_path = logPath(m_config);
     if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path)) {
         m_pending_notes.clear();
         return -1;
@@ -166,7 +241,7 @@ void GameManager::startManagers(Platform& platform) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
     DM().startUp(m_config, std::move(platform.display), platform.window);
-    IM().startUp(std::move(platform.input));
+    IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
     RM().startUp(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));

@@ -1,8 +1,8 @@
 #include "df/InputManager.h"
 
+#include "EngineClock.h"
 #include "EventRegistry.h"
-#include "Replay.h"
-#include "df/GameManager.h"
+#include "PushedInput.h"
 #include "platform/InputSource.h"
 
 namespace df {
@@ -17,17 +17,23 @@ InputManager& InputManager::getInstance() {
     return instance;
 }
 
-int InputManager::startUp(std::unique_ptr<InputSource> source) {
+std::unique_ptr<InputSource> InputManager::addPushedInput(std::unique_ptr<InputSource> source) {
+    m_p_pushed = std::make_shared<PushedInput>();
+    return withPushedInput(std::move(source), m_p_pushed);
+}
+
+int InputManager::startUp(std::unique_ptr<InputSource> source, std::function<void()> on_close) {
     m_down.fill(false);
-    m_pushed.clear();
     m_p_source = std::move(source);
+    m_on_close = std::move(on_close);
     setStarted(m_p_source != nullptr);
     return m_p_source ? 0 : -1;
 }
 
 void InputManager::shutDown() {
     m_p_source.reset();
-    m_pushed.clear();
+    m_p_pushed.reset();
+    m_on_close = nullptr;
     m_down.fill(false);
     setStarted(false);
 }
@@ -36,28 +42,14 @@ void InputManager::getInput() {
     if (!m_p_source) {
         return;
     }
-    const int step = GM().getStepCount();
     InputBatch batch;
-    m_p_source->poll(step, batch);
+    m_p_source->poll(EngineClock::get().step(), batch);
     if (batch.focus_lost) {
         // Keys released while another window has the focus would otherwise stay held forever.
         m_down.fill(false);
     }
-    while (!m_pushed.empty() && m_pushed.begin()->first <= step) {
-        for (const Pushed& p : m_pushed.begin()->second) {
-            if (p.action == UNDEFINED_KEYBOARD_ACTION) {
-                batch.close_requested = true;
-            } else {
-                batch.transitions.push_back({p.key, p.action});
-            }
-        }
-        m_pushed.erase(m_pushed.begin());
-    }
-    if (ReplaySession* p_replay = GM().getReplay()) {
-        p_replay->onInput(step, batch);
-    }
-    if (batch.close_requested) {
-        GM().setGameOver(true);
+    if (batch.close_requested && m_on_close) {
+        m_on_close();
     }
     for (const KeyTransition& t : batch.transitions) {
         if (t.key < 0 || t.key >= Keyboard::KEY_COUNT) {
@@ -79,16 +71,16 @@ void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
-    if (action != KEY_PRESSED && action != KEY_RELEASED) {
-        return;
+    if (m_p_pushed && (action == KEY_PRESSED || action == KEY_RELEASED)) {
+        m_p_pushed->push(step, {key, action});
     }
-    m_pushed[step].push_back({key, action});
 }
 
 void InputManager::pushClose(int step) {
-    m_pushed[step].push_back({Keyboard::UNDEFINED_KEY, UNDEFINED_KEYBOARD_ACTION});
+    if (m_p_pushed) {
+        m_p_pushed->pushClose(step);
+    }
 }
-
 bool InputManager::isKeyDown(Keyboard::Key key) const {
     return key >= 0 && key < Keyboard::KEY_COUNT && m_down[static_cast<std::size_t>(key)];
 }

@@ -106,4 +106,22 @@ bool parseInputScript(std::string_view text, std::vector<ScriptedEvent>& events,
     return true;
 }
 
+void addScriptedEvent(const ScriptedEvent& event, InputBatch& batch) {
+    switch (event.kind) {
+        case ScriptedEvent::Kind::PRESS:
+            batch.transitions.push_back({event.key, KEY_PRESSED});
+            break;
+        case ScriptedEvent::Kind::RELEASE:
+            batch.transitions.push_back({event.key, KEY_RELEASED});
+            break;
+        case ScriptedEvent::Kind::CLOSE:
+            batch.close_requested = true;
+            break;
+        case ScriptedEvent::Kind::PAD:
+            batch.pad_events.push_back(event.pad);
+            batch.pad_events.back().at = batch.transitions.size();
+            break;
+    }
+}
+
 }  // namespace df

@@ -2,6 +2,7 @@
 
 #include "df/Configuration.h"
 #include "df/Keyboard.h"
+#include "platform/InputSource.h"
 #include "platform/PadEvent.h"
 
 #include <string_view>
@@ -13,19 +14,21 @@ namespace df {
 /// Largest input script read, in bytes.
 inline constexpr std::size_t MAX_INPUT_SCRIPT_BYTES = std::size_t{16} * 1024U * 1024U;
 
-/// One line of an input script, or one input of a replay: what the input manager applies in a
-/// step. FOCUS_LOST comes only from replays; an input script has no line for it. PAD comes only
-/// from input scripts: replays hold the keys that pads drove.
+/// One line of an input script: what the input manager applies in a step.
 struct ScriptedEvent {
-    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST, PAD };
+    enum class Kind { PRESS, RELEASE, CLOSE, PAD };
     ScriptedEvent() = default;
     ScriptedEvent(int s, Kind k, Keyboard::Key code, PadEvent p = {})
         : step(s), kind(k), key(code), pad(std::move(p)) {}
     int step = 0;             ///< the step whose input phase applies it
-    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, the focus lost, a pad
+    Kind kind = Kind::PRESS;  ///< a key's press or release, a window close, or a pad's event
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for all but PRESS and RELEASE
     PadEvent pad;                                 ///< PAD: what the pad did
 };
+
+/// Adds what event does to its step's batch: a key's transition, the close, or a pad's event
+/// placed after the transitions so far.
+void addScriptedEvent(const ScriptedEvent& event, InputBatch& batch);
 
 /// Parses "<step> press <key>", "<step> release <key>", "<step> close" and pad lines
 /// ("<step> pad <id> press|release button <n>", "<step> pad <id> axis <name> <position>",

@@ -2,6 +2,7 @@
 
 #include "EngineClock.h"
 #include "FilePath.h"
+#include "RunOutcome.h"
 
 #include <array>
 #include <cerrno>
@@ -30,16 +31,20 @@ int LogManager::startUp(const std::string& path) {
         return -1;
     }
     m_path = path;
+    m_failed = false;
     setStarted(true);
     return 0;
 }
 
 void LogManager::shutDown() {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_p_file != nullptr) {
-        std::fclose(m_p_file);
+    // What is still buffered reaches the file only now: a full disk may refuse it.
+    if (m_p_file != nullptr && std::fclose(m_p_file) != 0) {
         m_p_file = nullptr;
+        writeFailed(errno);
     }
+    m_p_file = nullptr;
+    m_failed = false;
     m_do_flush = false;
     setStarted(false);
 }
@@ -47,13 +52,13 @@ void LogManager::shutDown() {
 void LogManager::setFlush(bool flush) {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_do_flush = flush;
-    if (flush && m_p_file != nullptr) {
-        std::fflush(m_p_file);
+    if (flush && m_p_file != nullptr && std::fflush(m_p_file) != 0) {
+        writeFailed(errno);
     }
 }
 
 int LogManager::writeLog(const char* fmt, ...) {
-    if (m_p_file == nullptr || fmt == nullptr) {
+    if (fmt == nullptr) {
         return -1;
     }
     // Most lines fit the small buffer; a longer one is formatted again into one of its size.
@@ -81,7 +86,8 @@ int LogManager::writeMessage(std::string_view message) {
     // time.
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (m_p_file == nullptr) {
-        return -1;
+        // A log that failed is still the log: its lines are lost, already reported.
+        return m_failed ? static_cast<int>(message.size()) : -1;
     }
     if (!message.empty() && message.back() == '\n') {
         message.remove_suffix(1);
@@ -104,16 +110,32 @@ int LogManager::writeMessage(std::string_view message) {
         line.append(prefix.data(), static_cast<std::size_t>(p));
         line.append(part);
         line.push_back('\n');
-        std::fwrite(line.data(), 1, line.size(), m_p_file);
+        if (std::fwrite(line.data(), 1, line.size(), m_p_file) != line.size()) {
+            writeFailed(errno);
+            return static_cast<int>(message.size());
+        }
         if (end == std::string_view::npos) {
             break;
         }
         rest.remove_prefix(end + 1);
     }
-    if (m_do_flush) {
-        std::fflush(m_p_file);
+    if (m_do_flush && std::fflush(m_p_file) != 0) {
+        writeFailed(errno);
     }
     return static_cast<int>(message.size());
+}
+
+void LogManager::writeFailed(int error) {
+    // The log cannot carry news of its own failure: stderr does, once. The game plays on, and
+    // the run's exit status says the log is incomplete.
+    if (m_p_file != nullptr) {
+        std::fclose(m_p_file);
+        m_p_file = nullptr;
+    }
+    m_failed = true;
+    noteOutputIncomplete();
+    std::fprintf(stderr, "LOG: cannot write the log file %s: %s; the log stops here\n",
+                 m_path.c_str(), std::strerror(error));
 }
 
 }  // namespace df

@@ -17,7 +17,17 @@ void Music::stop() { m_p_stream->stop(); }
 
 void Music::pause() { m_p_stream->pause(); }
 
-sf::SoundSource::Status Music::getStatus() const { return m_p_stream->status(); }
+sf::SoundSource::Status Music::getStatus() const {
+    switch (m_p_stream->status()) {
+        case StreamStatus::PLAYING:
+            return sf::SoundSource::Playing;
+        case StreamStatus::PAUSED:
+            return sf::SoundSource::Paused;
+        case StreamStatus::STOPPED:
+            break;
+    }
+    return sf::SoundSource::Stopped;
+}
 
 int64_t Music::getDuration() const { return m_p_stream->duration(); }
 

@@ -12,7 +12,7 @@ bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 }  // namespace
 
-std::string quoted(std::string_view s) {
+std::string escaped(std::string_view s) {
     // Whatever would not show as itself is written as \xNN, so a message stays one printable
     // line of the log that says exactly which bytes the file holds. At most MAX_QUOTED_BYTES of
     // that are shown, cut between characters.
@@ -39,12 +39,14 @@ std::string quoted(std::string_view s) {
             piece = bytes;
         }
         if (shown.size() + piece.size() > MAX_QUOTED_BYTES) {
-            return "'" + shown + "...'";
+            return shown + "...";
         }
         shown += piece;
     }
-    return "'" + shown + "'";
+    return shown;
 }
+
+std::string quoted(std::string_view s) { return "'" + escaped(s) + "'"; }
 
 std::string_view skipByteOrderMark(std::string_view text) {
     if (text.starts_with(BYTE_ORDER_MARK)) {

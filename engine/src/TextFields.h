@@ -10,10 +10,12 @@ namespace df {
 /// The engine's text files quote at most this many bytes of a bad value in a message.
 inline constexpr std::size_t MAX_QUOTED_BYTES = 40;
 
-/// The text in single quotes for a message, with every byte that would not show as itself
-/// written as \xNN: control characters, bytes that are not valid UTF-8, and a byte-order mark
-/// (\xEF\xBB\xBF), which is invisible. When that is longer than MAX_QUOTED_BYTES it is cut
-/// short between characters and ends in "...".
+/// The text for a message, with every byte that would not show as itself written as \xNN:
+/// control characters, bytes that are not valid UTF-8, and a byte-order mark (\xEF\xBB\xBF),
+/// which is invisible. When that is longer than MAX_QUOTED_BYTES it is cut short between
+/// characters and ends in "...".
+[[nodiscard]] std::string escaped(std::string_view s);
+/// escaped(s) in single quotes.
 [[nodiscard]] std::string quoted(std::string_view s);
 
 /// The UTF-8 byte-order mark that some editors write at the very start of a text file.

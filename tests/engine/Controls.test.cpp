@@ -149,7 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "0 press D\n0 press F\n",
                      {"0 D pressed", "0 F pressed"},
                      {"CONFIG: df-config.txt:10: bind_Left: unknown key 'Dee'",
-                      "CONFIG: df-config.txt:11: bind_Lefty: unknown key 'Lefty'"}},
+                      "CONFIG: df-config.txt:11: unknown key 'bind_Lefty' (bind_ is followed by a "
+                      "key's name, "
+                      "such as Left)"}},
         ControlsCase{"AnEmptyList",
                      "bind_Left =\n",
                      "0 press Left\n",

@@ -1,11 +1,11 @@
 // Regressions found by the fault tests, the fuzzers and the sanitizers, each with the smallest
 // fixture that shows the fault.
 
-#include "ReplayFile.h"
 #include "TestSupport.h"
 #include "WavInfo.h"
 #include "df/GameManager.h"
 #include "df/LogManager.h"
+#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -23,25 +23,7 @@ using dftest::logMessages;
 using dftest::TempDir;
 using dftest::writeFile;
 
-/// Sets or clears an environment variable for the scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_old = old;
-            m_had = true;
-        }
-        dftest::setEnv(name, value.c_str());
-    }
-    ~ScopedEnv() { dftest::setEnv(m_name, m_had ? m_old.c_str() : nullptr); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
+using dftest::ScopedEnv;
 
 bool anyContains(const std::vector<std::string>& lines, const std::string& needle) {
     return std::ranges::any_of(

@@ -25,9 +25,6 @@ std::vector<std::string> describe(const std::vector<df::ScriptedEvent>& events) 
             case df::ScriptedEvent::Kind::CLOSE:
                 line += " close";
                 break;
-            case df::ScriptedEvent::Kind::FOCUS_LOST:  // replays only; shows if a script made one
-                line += " focus-lost";
-                break;
             case df::ScriptedEvent::Kind::PAD:
                 line += " " + df::padLineText(e.pad);
                 break;

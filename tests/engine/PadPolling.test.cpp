@@ -45,13 +45,20 @@ private:
     std::array<FakePad, PADS> m_read{};
 };
 
+/// One key press at step 0, so a pad event's place among the transitions shows.
+class OnePress final : public df::InputSource {
+public:
+    void poll(int step, df::InputBatch& batch) override {
+        if (step == 0) {
+            batch.transitions.push_back({df::Keyboard::A, df::KEY_PRESSED});
+        }
+    }
+};
+
 class PadPolling : public testing::Test {
 protected:
     PadPolling() {
-        // One key press at step 0 from the source below, so a pad event's place shows.
-        std::vector<df::ScriptedEvent> keys = {
-            {0, df::ScriptedEvent::Kind::PRESS, df::Keyboard::A}};
-        m_p_source = df::makePadPolling(df::makeEventInput(std::move(keys)),
+        m_p_source = df::makePadPolling(std::make_unique<OnePress>(),
                                         std::make_unique<FakeJoysticks>(m_pads));
     }
 

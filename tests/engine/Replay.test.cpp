@@ -1,5 +1,4 @@
 #include "RandFingerprint.h"
-#include "ReplayFile.h"
 #include "TestSupport.h"
 #include "df/Clock.h"
 #include "df/EventKeyboard.h"
@@ -11,6 +10,7 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -34,7 +34,9 @@ TEST(TextFields, QuotedTextIsShortPrintableAndOneLine) {
 }
 
 TEST(TextFields, OnlyAByteOrderMarkAtTheVeryStartIsSkipped) {
-    EXPECT_EQ(df::skipByteOrderMark("\xEF\xBB\xBF" "a = 1"), "a = 1");
+    EXPECT_EQ(df::skipByteOrderMark("\xEF\xBB\xBF"
+                                    "a = 1"),
+              "a = 1");
     EXPECT_EQ(df::skipByteOrderMark("\xEF\xBB\xBF\xEF\xBB\xBF"), "\xEF\xBB\xBF");
     EXPECT_EQ(df::skipByteOrderMark(" \xEF\xBB\xBF"), " \xEF\xBB\xBF");
     EXPECT_EQ(df::skipByteOrderMark("\xEF\xBB"), "\xEF\xBB");

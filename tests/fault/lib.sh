@@ -69,7 +69,8 @@ fault_folder() {
 
 # fault_config [extra lines...]: (re)writes FAULT_DIR/df-config.txt for a deterministic headless
 # run logging to game.log, reading input.txt, with the extra lines last. An extra "key = value"
-# replaces the default line of its key: the game logs a key that is set twice.
+# replaces the default line of its key (the game logs a key that is set twice) by a comment, so
+# the extra lines are always lines 8 and on.
 fault_config() {
     local line extra key skip
     {
@@ -81,7 +82,7 @@ fault_config() {
                 key=${extra%%=*}
                 [ "${key//[[:space:]]/}" = "${line%% = *}" ] && skip=1
             done
-            [ "$skip" -eq 1 ] || echo "$line"
+            if [ "$skip" -eq 1 ]; then echo "# ${line%% = *}: set below"; else echo "$line"; fi
         done
         for line in "$@"; do echo "$line"; done
     } >"$FAULT_DIR/df-config.txt"

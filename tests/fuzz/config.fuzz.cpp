@@ -5,6 +5,7 @@
 #include "FuzzCheck.h"
 #include "df/Configuration.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,7 +36,9 @@ std::string writeConfig(const C& c) {
            line("audio", c.audio == C::Audio::DEVICE ? "device" : "simulated") +
            line("input_script", c.input_script) + line("frame_dump", c.frame_dump) +
            number("max_steps", c.max_steps) + line("replay_record", c.replay_record) +
-           line("replay_play", c.replay_play);
+           line("replay_play", c.replay_play) +
+           line("fullscreen", c.fullscreen ? "true" : "false") +
+           number("music_volume", c.music_volume) + line("pad_log", c.pad_log ? "true" : "false");
 }
 
 bool sameConfig(const C& a, const C& b) {
@@ -47,7 +50,9 @@ bool sameConfig(const C& a, const C& b) {
            a.log_file == b.log_file && a.font_file == b.font_file && a.display == b.display &&
            a.clock == b.clock && a.audio == b.audio && a.input_script == b.input_script &&
            a.frame_dump == b.frame_dump && a.max_steps == b.max_steps &&
-           a.replay_record == b.replay_record && a.replay_play == b.replay_play;
+           a.replay_record == b.replay_record && a.replay_play == b.replay_play &&
+           a.fullscreen == b.fullscreen && a.music_volume == b.music_volume &&
+           a.pad_log == b.pad_log;
 }
 
 bool blankAtEnds(const std::string& s) {
@@ -63,6 +68,26 @@ void checkSettings(const C& c) {
     FUZZ_CHECK(c.frame_time >= 1 && c.frame_time <= 1000);
     FUZZ_CHECK(c.max_steps >= 0);
     FUZZ_CHECK(!c.log_file.empty() && !c.font_file.empty());
+    FUZZ_CHECK(c.music_volume >= 0 && c.music_volume <= 100);
+    // Every binding names real keys, at least one control, and no physical key or pad control
+    // for two keys.
+    std::vector<df::Keyboard::Key> physical;
+    for (const df::KeyBinding& b : c.key_bindings) {
+        FUZZ_CHECK(b.key >= 0 && b.key < df::Keyboard::KEY_COUNT && !b.physical.empty());
+        for (const df::Keyboard::Key k : b.physical) {
+            FUZZ_CHECK(k >= 0 && k < df::Keyboard::KEY_COUNT);
+            FUZZ_CHECK(std::find(physical.begin(), physical.end(), k) == physical.end());
+            physical.push_back(k);
+        }
+    }
+    std::vector<df::PadControl> controls;
+    for (const df::PadBinding& b : c.pad_bindings) {
+        FUZZ_CHECK(b.key >= 0 && b.key < df::Keyboard::KEY_COUNT && !b.controls.empty());
+        for (const df::PadControl& pc : b.controls) {
+            FUZZ_CHECK(std::find(controls.begin(), controls.end(), pc) == controls.end());
+            controls.push_back(pc);
+        }
+    }
     // A value never keeps the comment, the line end or the blanks around it.
     for (const std::string* s : {&c.window_title, &c.log_file, &c.font_file, &c.input_script,
                                  &c.frame_dump, &c.replay_record, &c.replay_play}) {

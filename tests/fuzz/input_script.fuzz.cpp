@@ -31,7 +31,6 @@ std::string writeScript(const std::vector<Event>& events) {
                 out += df::Keyboard::keyName(e.key);
                 break;
             case Event::Kind::CLOSE:
-            case Event::Kind::FOCUS_LOST:  // never from a script: checkAccepted refuses it
                 out += " close";
                 break;
             case Event::Kind::PAD:
@@ -63,7 +62,6 @@ void checkAccepted(const std::vector<Event>& events, std::string_view text) {
     for (const Event& e : events) {
         FUZZ_CHECK(e.step >= previous_step);
         previous_step = e.step;
-        FUZZ_CHECK(e.kind != Event::Kind::FOCUS_LOST);
         if (e.kind == Event::Kind::CLOSE || e.kind == Event::Kind::PAD) {
             FUZZ_CHECK(e.key == df::Keyboard::UNDEFINED_KEY);
         } else {

@@ -3,7 +3,7 @@
 // range, input in step order with real keys, and a reading for every clock step it lists.
 
 #include "FuzzCheck.h"
-#include "ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include <algorithm>
 #include <cstddef>

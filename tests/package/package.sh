@@ -1,75 +1,26 @@
 #!/usr/bin/env bash
-# The Debian package, installed into a scratch root and played headless through its launcher.
+# The installed game played headless through its launcher, from the package that build-deb.sh
+# unpacked into WORK_DIR/root.
 #
-#   package.sh BUILD_DIR CPACK WORK_DIR
+#   package.sh WORK_DIR
 #
-# Builds the .deb from BUILD_DIR with CPACK (or, without dpkg-deb, installs with cmake --install
-# into a scratch DESTDIR), unpacks it under WORK_DIR/root without root rights, then runs
-# root/usr/bin/arrowbeat from an unrelated folder with a private HOME and a headless, virtual-clock
-# configuration and a scripted cycle: title, P, song 1, arrows, Q, game over, title, Q. Checks the
-# exit code, the log in the per-user state folder, the frames drawn from the installed sprites, and
-# that neither the data folder nor the working folder was written to.
+# Runs root/usr/games/arrowbeat from an unrelated folder with a private HOME and a headless,
+# virtual-clock configuration and a scripted cycle: title, P, song 1, arrows, Q, game over, title,
+# Q. Checks the exit code, the log in the per-user state folder (or where DF_LOG says), the frames
+# drawn from the installed sprites, and that neither the data folder nor the working folder was
+# written to.
 
 set -euo pipefail
 
-BUILD=$(realpath "$1")
-CPACK=$2
-WORK=$(realpath -m "$3")
+WORK=$(realpath "$1")
+# shellcheck source=tests/package/lib.sh
+source "$(dirname "$0")/lib.sh"
 # Would beat the launcher's own choice of log and settings.
-unset DF_LOG DF_CONFIG XDG_CONFIG_HOME
+unset DF_LOG DF_CONFIG XDG_CONFIG_HOME XDG_STATE_HOME
 
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$WORK"/*.log "$WORK"/state/arrowbeat/df.log; do
-        if [ -s "$f" ]; then
-            echo "--- last lines of $f" >&2
-            tail -n 30 "$f" >&2
-        fi
-    done
-    exit 1
-}
-
-rm -rf "$WORK"
-mkdir -p "$WORK/root" "$WORK/home" "$WORK/state" "$WORK/elsewhere"
-ROOT=$WORK/root
-
-# --- build and unpack -------------------------------------------------------------------------
-if command -v dpkg-deb >/dev/null; then
-    "$CPACK" --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/cpack" >"$WORK/cpack.log" 2>&1 ||
-        fail "cpack -G DEB failed"
-    debs=("$WORK"/cpack/arrowbeat_*.deb)
-    if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-        fail "expected one arrowbeat_*.deb, got: ${debs[*]}"
-    fi
-    deb=${debs[0]}
-    dpkg-deb -f "$deb" Package | grep -qx arrowbeat || fail "package name is not arrowbeat"
-    depends=$(dpkg-deb -f "$deb" Depends)
-    for lib in libsfml-graphics2.5 libsfml-window2.5 libsfml-audio2.5 libsfml-system2.5; do
-        [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
-    done
-    [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
-    [ -n "$(dpkg-deb -f "$deb" Description)" ] || fail "no Description"
-    dpkg-deb -x "$deb" "$ROOT" || fail "dpkg-deb -x failed"
-    echo "unpacked $(basename "$deb") into $ROOT"
-else
-    DESTDIR=$ROOT cmake --install "$BUILD" --prefix /usr >"$WORK/install.log" 2>&1 ||
-        fail "cmake --install failed"
-    echo "dpkg-deb not found: installed with cmake --install into $ROOT"
-fi
-
-# --- the installed layout ---------------------------------------------------------------------
-DATA=$ROOT/usr/share/arrowbeat
-[ -x "$ROOT/usr/bin/arrowbeat" ] || fail "no executable launcher usr/bin/arrowbeat"
-[ -x "$ROOT/usr/lib/arrowbeat/arrowbeat" ] || fail "no game binary usr/lib/arrowbeat/arrowbeat"
-for f in sprites/uparrow-spr.txt sprites/downarrow-spr.txt sprites/leftarrow-spr.txt \
-    sprites/rightarrow-spr.txt sprites/titlescreen-spr.txt sprites/songselect-spr.txt \
-    sprites/gameover-spr.txt sounds/tetris.wav sounds/Travelers.wav \
-    "sounds/Weight of the World.wav" sounds/titlemusic.wav df-font.ttf df-config.txt; do
-    [ -s "$DATA/$f" ] || fail "missing or empty in the data folder: $f"
-done
-grep -q '^Exec=arrowbeat$' "$ROOT/usr/share/applications/arrowbeat.desktop" ||
-    fail "the desktop entry does not start arrowbeat"
-grep -q '<svg' "$ROOT/usr/share/icons/hicolor/scalable/apps/arrowbeat.svg" || fail "no SVG icon"
+[ -x "$ROOT/usr/games/arrowbeat" ] || fail "no launcher in $ROOT: run build-deb.sh first"
+rm -rf "${WORK:?}/home" "$WORK/state" "$WORK/elsewhere" "$WORK/links" "$WORK/own"
+mkdir -p "$WORK/home" "$WORK/state" "$WORK/elsewhere" "$WORK/own"
 
 # --- a scripted cycle through the launcher ----------------------------------------------------
 MAX_STEPS=2000
@@ -108,7 +59,7 @@ run_launcher() {
     shift 2
     rm -f "$WORK/frames.txt"
     set +e
-    (cd "$WORK/elsewhere" && env "$@" HOME="$WORK/home" DF_CONFIG="$WORK/config.txt" \
+    (cd "$WORK/elsewhere" && env HOME="$WORK/home" DF_CONFIG="$WORK/config.txt" "$@" \
         "$launcher" >"$WORK/run.out.log" 2>&1)
     local rc=$?
     set -e
@@ -142,14 +93,20 @@ run_launcher() {
 }
 
 # With XDG_STATE_HOME set: the log goes under it.
-run_launcher "$ROOT/usr/bin/arrowbeat" "$WORK/state/arrowbeat/df.log" \
+run_launcher "$ROOT/usr/games/arrowbeat" "$WORK/state/arrowbeat/df.log" \
     XDG_STATE_HOME="$WORK/state"
 
 # Without it, through a symbolic link elsewhere: ~/.local/state, and the data folder is still
 # found from the launcher's real place.
 mkdir -p "$WORK/links"
-ln -s "$ROOT/usr/bin/arrowbeat" "$WORK/links/arrowbeat"
-run_launcher "$WORK/links/arrowbeat" "$WORK/home/.local/state/arrowbeat/df.log" \
-    -u XDG_STATE_HOME
+ln -s "$ROOT/usr/games/arrowbeat" "$WORK/links/arrowbeat"
+run_launcher "$WORK/links/arrowbeat" "$WORK/home/.local/state/arrowbeat/df.log"
+
+# A log and settings the player names by relative paths: taken from the folder the launcher was
+# started in, not from the data folder the game runs in.
+rm -rf "$WORK/state/arrowbeat"
+run_launcher "$ROOT/usr/games/arrowbeat" "$WORK/own/df.log" \
+    XDG_STATE_HOME="$WORK/state" DF_LOG=../own/df.log DF_CONFIG=../config.txt
+[ ! -e "$WORK/state/arrowbeat" ] || fail "the launcher made its own log folder although DF_LOG was set"
 
 echo "package test passed"

@@ -6,14 +6,40 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
 
 namespace dftest {
+
+namespace {
+
+void setEnv(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value);  // what getenv sees there; an empty value removes the variable
+#else
+    if (*value == '\0') {
+        unsetenv(name);
+    } else {
+        setenv(name, value, 1);
+    }
+#endif
+}
+
+}  // namespace
+
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) {
+        m_old = old;
+        m_had = true;
+    }
+    setEnv(name, value.c_str());
+}
+
+ScopedEnv::~ScopedEnv() { setEnv(m_name, m_had ? m_old.c_str() : ""); }
 
 TempDir::TempDir() : m_previous(std::filesystem::current_path()) {
     // A random name that nobody else has created: create_directory says whether it made it.
@@ -39,19 +65,6 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(m_previous, ec);
     std::filesystem::remove_all(m_path, ec);
-}
-
-void setEnv(const char* name, const char* value) {
-#ifdef _WIN32
-    // What getenv reads: the C run-time's copy of the environment. An empty value removes it.
-    _putenv_s(name, value != nullptr ? value : "");
-#else
-    if (value != nullptr) {
-        setenv(name, value, 1);
-    } else {
-        unsetenv(name);
-    }
-#endif
 }
 
 int runProgram(const std::filesystem::path& program, const std::string& arguments) {
@@ -134,8 +147,35 @@ df::Configuration headlessConfig() {
 }
 
 std::string headlessConfigText(const std::string& extra) {
-    return std::string("display = headless\nclock = virtual\naudio = simulated\n") +
-           "font_file = " + DF_TEST_FONT + "\nrandom_seed = 1\nlog_file = test.log\n" + extra;
+    // The key of a "key = value" line, without the blanks around it.
+    const auto keyOf = [](std::string_view line) {
+        line = line.substr(0, line.find('='));
+        const std::size_t first = line.find_first_not_of(" \t");
+        return first == std::string_view::npos
+                   ? std::string()
+                   : std::string(line.substr(first, line.find_last_not_of(" \t") - first + 1));
+    };
+    // A key in extra replaces its default line, since the engine logs a key that is set twice; a
+    // comment keeps its place, so the extra lines keep their numbers.
+    std::vector<std::string> overridden;
+    std::istringstream extra_lines(extra);
+    for (std::string line; std::getline(extra_lines, line);) {
+        if (line.find('=') != std::string::npos) {
+            overridden.push_back(keyOf(line));
+        }
+    }
+    const std::string defaults[] = {
+        "display = headless", "clock = virtual",
+        "audio = simulated",  std::string("font_file = ") + DF_TEST_FONT,
+        "random_seed = 1",    "log_file = test.log"};
+    std::string text;
+    for (const std::string& line : defaults) {
+        const std::string key = keyOf(line);
+        const bool replaced =
+            std::find(overridden.begin(), overridden.end(), key) != overridden.end();
+        text += (replaced ? "# " + key + ": set below" : line) + "\n";
+    }
+    return text + extra;
 }
 
 std::vector<LogLine> readLog(const std::filesystem::path& path) {

@@ -26,11 +26,23 @@ private:
     std::filesystem::path m_previous;
 };
 
-/// Sets an environment variable of this process, or removes it when value is null.
-void setEnv(const char* name, const char* value);
 /// Runs program with arguments through the system's shell, output discarded. Returns its exit
 /// code, or -1 when it did not exit normally.
 int runProgram(const std::filesystem::path& program, const std::string& arguments);
+/// Sets an environment variable (an empty value for "unset") for the scope, and puts back the
+/// earlier value after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
 
 /// Writes text to path, creating parent folders.
 void writeFile(const std::filesystem::path& path, const std::string& text);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace df {
 class EventRegistry;
 class Object;
 class ReplaySession;
+struct OutputClash;
 struct Platform;
 
 /// Runs the game loop. Each step: step event; show the previous frame; input; world update (moves,
@@ -52,10 +54,6 @@ public:
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
-    /// The replay recorded or played in this run (replay_record, replay_play), or null; for the
-    /// engine's managers.
-    [[nodiscard]] ReplaySession* getReplay() const { return m_p_replay.get(); }
-
     /// Interest lists for STEP_EVENT; for Object.
     int registerInterest(Object* p_o, const std::string& event_type);
     int unregisterInterest(Object* p_o, const std::string& event_type);
@@ -66,6 +64,8 @@ private:
     void startClock(Platform& platform);
     /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
     int openLog();
+    /// The first output that would overwrite one of the run's inputs or another output.
+    [[nodiscard]] std::optional<OutputClash> findClash();
     /// Seeds rand as random_seed says and keeps the seed.
     void seedRandom();
     /// Hands the platform's pieces to their managers and starts the world.
@@ -76,6 +76,8 @@ private:
     std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_seed = -1;
     std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
+    std::string m_config_path;         ///< the configuration file read for this start-up, if any
+    bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
     bool m_game_over = false;
 };
 

@@ -5,15 +5,15 @@
 #include "df/Manager.h"
 
 #include <array>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace df {
 
 class EventRegistry;
 class InputSource;
+class PushedInput;
 class Object;
 
 /// Turns window input (or a script) into keyboard events in the input phase: presses and releases
@@ -23,8 +23,12 @@ public:
     static InputManager& getInstance();
     ~InputManager() override;
 
-    /// Takes its input from source: the window's events, or a script's.
-    int startUp(std::unique_ptr<InputSource> source);
+    /// source with the keys pushed from now on added after its own input of each step (pushKey,
+    /// pushClose); for the start-up, before a replay wraps the input.
+    [[nodiscard]] std::unique_ptr<InputSource> addPushedInput(std::unique_ptr<InputSource> source);
+    /// Takes its input from source: the window's events, or a script's. on_close runs in the
+    /// input phase of a step whose input closes the window.
+    int startUp(std::unique_ptr<InputSource> source, std::function<void()> on_close);
     void shutDown();
 
     /// The input phase of the current step.
@@ -45,15 +49,12 @@ public:
 
 private:
     InputManager();
-    struct Pushed {
-        Keyboard::Key key;
-        EventKeyboardAction action;  ///< UNDEFINED_KEYBOARD_ACTION means close
-    };
     void deliver(Keyboard::Key key, EventKeyboardAction action);
 
     std::unique_ptr<InputSource> m_p_source;
     std::unique_ptr<EventRegistry> m_p_interests;
-    std::map<int, std::vector<Pushed>> m_pushed;
+    std::shared_ptr<PushedInput> m_p_pushed;
+    std::function<void()> m_on_close;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
 };
 

@@ -35,7 +35,8 @@ public:
 
     /// Writes one printf-style line; a trailing newline in the text does not add a second line,
     /// and each further line of the text becomes a log line of its own. Safe from any thread.
-    /// Returns the number of characters of the message, or -1 when the log is not open.
+    /// Returns the number of characters of the message, or -1 when the log is not open. A log
+    /// whose write failed stays open: its lines are lost, and the failure was reported once.
     int writeLog(const char* fmt, ...) __attribute__((format(DF_PRINTF_FORMAT, 2, 3)));
     /// Writes the message verbatim as one line (never as a format).
     int writeMessage(std::string_view message);
@@ -45,7 +46,11 @@ public:
 private:
     LogManager();
     std::mutex m_mutex;
+    /// The first failed write closes the file, with one line on stderr; the log stays started.
+    void writeFailed(int error);
+
     std::FILE* m_p_file = nullptr;
+    bool m_failed = false;  ///< a write failed: the lines since are lost
     bool m_do_flush = false;
     std::string m_path;
 };

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "InputScript.h"
-
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace df {
 
@@ -27,10 +24,8 @@ std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
 /// Scripted input from script_path (empty: none). Returns null with error ("file:line: what")
 /// when the script cannot be read.
 std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, std::string& error);
-/// Input events, in step order, each delivered in its step: a script's or a replay's.
-std::unique_ptr<InputSource> makeEventInput(std::vector<ScriptedEvent> events);
-/// A stream whose status follows the engine clock; the length comes from the WAV's data.
-std::unique_ptr<MusicStream> makeSimulatedMusicStream();
+/// A stream whose status follows clock, which outlives it; the length comes from the WAV's data.
+std::unique_ptr<MusicStream> makeSimulatedMusicStream(TimeSource& clock);
 
 /// Steady clock with absolute-deadline pacing.
 std::unique_ptr<TimeSource> makeRealTimeSource();

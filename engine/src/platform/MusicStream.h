@@ -1,11 +1,12 @@
 #pragma once
 
-#include <SFML/Audio/SoundSource.hpp>
-
 #include <cstdint>
 #include <string>
 
 namespace df {
+
+/// What a music stream is doing.
+enum class StreamStatus { STOPPED, PAUSED, PLAYING };
 
 /// One streamed track: a device stream or a simulated one that follows the engine clock.
 class MusicStream {
@@ -21,7 +22,7 @@ public:
     /// Loudness from 0 (silent) to 100 (as recorded).
     virtual void setVolume(float percent) = 0;
     [[nodiscard]] virtual float volume() const = 0;
-    [[nodiscard]] virtual sf::SoundSource::Status status() const = 0;
+    [[nodiscard]] virtual StreamStatus status() const = 0;
     /// Microseconds.
     [[nodiscard]] virtual int64_t duration() const = 0;
     /// The playing position in microseconds, 0 when stopped.

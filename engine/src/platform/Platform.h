@@ -22,7 +22,11 @@ using MusicFactory = std::function<std::unique_ptr<MusicStream>()>;
 /// What a run runs on: its clock, display, input and music, as the configuration chose them. The
 /// game manager hands each piece to its manager; a replay may wrap them first.
 struct Platform {
+    /// The run's clock; a replay wraps it.
     std::unique_ptr<TimeSource> time;
+    /// The clock the simulated music streams follow: the run's own, unwrapped, so that their
+    /// workings are no readings a replay records.
+    TimeSource* music_clock = nullptr;
     std::unique_ptr<DisplayBackend> display;
     /// The display's window, for the game (DisplayManager::getWindow); null headless.
     sf::RenderWindow* window = nullptr;
@@ -32,8 +36,9 @@ struct Platform {
     bool simulated_audio = true;
 };
 
-/// The run's clock, from config.clock. Made before the rest, so that the log counts from it.
-[[nodiscard]] std::unique_ptr<TimeSource> makeTimeSource(const Configuration& config);
+/// The run's clock from config.clock, into platform's time and music_clock. Made before the rest,
+/// so that the log counts from it.
+void makeClock(const Configuration& config, Platform& platform);
 
 /// Makes the display, input and music factory of platform from config.display, config.input_script
 /// and config.audio. Every problem is one log line; returns false when the run cannot start (no

@@ -13,9 +13,10 @@ namespace df {
 // The only place that turns the configuration's display, input, clock and audio settings into
 // backends.
 
-std::unique_ptr<TimeSource> makeTimeSource(const Configuration& config) {
-    return config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
-                                                             : makeRealTimeSource();
+void makeClock(const Configuration& config, Platform& platform) {
+    platform.time = config.clock == Configuration::ClockMode::VIRTUAL ? makeVirtualTimeSource()
+                                                                      : makeRealTimeSource();
+    platform.music_clock = platform.time.get();
 }
 
 namespace {
@@ -68,11 +69,12 @@ bool makeDevices(const Configuration& config, Platform& platform) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
         platform.simulated_audio = true;
     }
-    const MusicFactory make_stream = platform.simulated_audio
-                                         ? MusicFactory(makeSimulatedMusicStream)
-                                         : MusicFactory(makeSfmlMusicStream);
+    MusicFactory make_stream = makeSfmlMusicStream;
+    if (platform.simulated_audio) {
+        make_stream = [clock = platform.music_clock] { return makeSimulatedMusicStream(*clock); };
+    }
     const auto volume = static_cast<float>(config.music_volume);
-    platform.music = [make_stream, volume] {
+    platform.music = [make_stream = std::move(make_stream), volume] {
         std::unique_ptr<MusicStream> stream = make_stream();
         stream->setVolume(volume);
         return stream;

@@ -103,6 +103,7 @@ struct Previous {
     bool installed = false;
     std::array<struct sigaction, STOP_SIGNALS.size()> stops{};
     struct sigaction pipe {};
+    struct sigaction file_size {};
 };
 Previous g_previous;
 
@@ -130,6 +131,8 @@ void installStopSignals() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &g_previous.pipe);
+    // Likewise a file grown past the size limit fails its write, as on a full disk.
+    sigaction(SIGXFSZ, &ignore, &g_previous.file_size);
     g_previous.installed = true;
 }
 
@@ -141,6 +144,7 @@ void restoreStopSignals() {
         sigaction(STOP_SIGNALS[i], &g_previous.stops[i], nullptr);
     }
     sigaction(SIGPIPE, &g_previous.pipe, nullptr);
+    sigaction(SIGXFSZ, &g_previous.file_size, nullptr);
     g_previous.installed = false;
 }
 

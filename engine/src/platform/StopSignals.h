@@ -6,8 +6,9 @@ namespace df {
 /// console's Ctrl+C, Ctrl+Break and close events). A request only sets a flag, which the game
 /// loop reads at the end of each step; the run then shuts down as after a close. A second
 /// request while the first is being acted on ends the process at once, as the signal's default
-/// action would have. While installed, SIGPIPE is ignored, so that an output whose reader went
-/// away fails its write instead of killing the game.
+/// action would have. While installed, SIGPIPE and SIGXFSZ are ignored, so that an output whose
+/// reader went away, or that outgrew the file size limit, fails its write instead of killing the
+/// game.
 
 /// Installs the handlers and clears any earlier request. Idempotent.
 void installStopSignals();

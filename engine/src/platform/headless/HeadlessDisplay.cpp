@@ -1,11 +1,17 @@
 #include "FilePath.h"
+#include "RunOutcome.h"
 #include "Utf8.h"
+#include "df/LogManager.h"
 #include "platform/Backends.h"
 #include "platform/DisplayBackend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace df {
@@ -16,17 +22,19 @@ namespace {
 /// (floor(x + 0.5), floor(y + 0.5)); later characters cover earlier ones.
 class HeadlessDisplay final : public DisplayBackend {
 public:
-    HeadlessDisplay(int w, int h, std::FILE* dump)
+    HeadlessDisplay(int w, int h, std::FILE* dump, std::string dump_path)
         : m_w(w),
           m_h(h),
           m_building(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), U' '),
           m_shown(m_building),
-          m_p_dump(dump) {
-        m_line.reserve(static_cast<std::size_t>(w) * 4 + 1);
+          m_p_dump(dump),
+          m_dump_path(std::move(dump_path)) {
+        m_frame.reserve((static_cast<std::size_t>(w) * 4 + 1) * static_cast<std::size_t>(h) + 16);
     }
     ~HeadlessDisplay() override {
-        if (m_p_dump != nullptr) {
-            std::fclose(m_p_dump);
+        // The last buffered frames reach the file only now: a full disk may refuse them.
+        if (m_p_dump != nullptr && std::fclose(m_p_dump) != 0) {
+            dumpFailed(errno);
         }
     }
     HeadlessDisplay(const HeadlessDisplay&) = delete;
@@ -51,14 +59,20 @@ public:
 
     void endFrame(int step) override {
         m_shown.swap(m_building);
-        if (m_p_dump != nullptr) {
-            std::fprintf(m_p_dump, "step %d\n", step);
-            for (int row = 0; row < m_h; ++row) {
-                m_line.clear();
-                appendRow(m_line, row);
-                m_line.push_back('\n');
-                std::fwrite(m_line.data(), 1, m_line.size(), m_p_dump);
-            }
+        if (m_p_dump == nullptr) {
+            return;
+        }
+        m_frame = "step " + std::to_string(step) + "\n";
+        for (int row = 0; row < m_h; ++row) {
+            appendRow(m_frame, row);
+            m_frame.push_back('\n');
+        }
+        if (std::fwrite(m_frame.data(), 1, m_frame.size(), m_p_dump) != m_frame.size() ||
+            std::ferror(m_p_dump) != 0) {
+            const int error = errno;
+            std::fclose(m_p_dump);
+            m_p_dump = nullptr;
+            dumpFailed(error);
         }
     }
 
@@ -76,6 +90,13 @@ public:
     }
 
 private:
+    /// The first failure ends the dump, with one log line; the game plays on.
+    void dumpFailed(int error) {
+        noteOutputIncomplete();
+        LM().writeLog("DISPLAY: cannot write the frame dump %s: %s; the dump stops here",
+                      m_dump_path.c_str(), std::strerror(error));
+    }
+
     void appendRow(std::string& out, int row) const {
         const auto start = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_w);
         for (std::size_t i = start; i < start + static_cast<std::size_t>(m_w); ++i) {
@@ -88,7 +109,8 @@ private:
     std::u32string m_building;
     std::u32string m_shown;
     std::FILE* m_p_dump;
-    std::string m_line;
+    std::string m_dump_path;
+    std::string m_frame;  ///< the frame being dumped, kept for its storage
 };
 
 }  // namespace
@@ -104,7 +126,7 @@ std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
             return nullptr;
         }
     }
-    return std::make_unique<HeadlessDisplay>(chars_h, chars_v, dump);
+    return std::make_unique<HeadlessDisplay>(chars_h, chars_v, dump, dump_path);
 }
 
 }  // namespace df

@@ -9,32 +9,14 @@ namespace df {
 
 namespace {
 
-/// Input events delivered at their steps.
+/// An input script's events, each delivered in its step.
 class ScriptedInput final : public InputSource {
 public:
     explicit ScriptedInput(std::vector<ScriptedEvent> events) : m_events(std::move(events)) {}
 
     void poll(int step, InputBatch& batch) override {
         while (m_next < m_events.size() && m_events[m_next].step <= step) {
-            const ScriptedEvent& e = m_events[m_next++];
-            switch (e.kind) {
-                case ScriptedEvent::Kind::PRESS:
-                    batch.transitions.push_back({e.key, KEY_PRESSED});
-                    break;
-                case ScriptedEvent::Kind::RELEASE:
-                    batch.transitions.push_back({e.key, KEY_RELEASED});
-                    break;
-                case ScriptedEvent::Kind::CLOSE:
-                    batch.close_requested = true;
-                    break;
-                case ScriptedEvent::Kind::FOCUS_LOST:
-                    batch.focus_lost = true;
-                    break;
-                case ScriptedEvent::Kind::PAD:
-                    batch.pad_events.push_back(e.pad);
-                    batch.pad_events.back().at = batch.transitions.size();
-                    break;
-            }
+            addScriptedEvent(m_events[m_next++], batch);
         }
     }
 
@@ -60,10 +42,6 @@ std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, s
             return nullptr;
         }
     }
-    return makeEventInput(std::move(events));
-}
-
-std::unique_ptr<InputSource> makeEventInput(std::vector<ScriptedEvent> events) {
     return std::make_unique<ScriptedInput>(std::move(events));
 }
 

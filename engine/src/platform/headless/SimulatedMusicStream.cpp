@@ -1,16 +1,18 @@
-#include "EngineClock.h"
 #include "WavInfo.h"
 #include "platform/Backends.h"
 #include "platform/MusicStream.h"
+#include "platform/TimeSource.h"
 
 namespace df {
 
 namespace {
 
-/// A stream that plays nothing but keeps the status a device stream would have, on the engine
+/// A stream that plays nothing but keeps the status a device stream would have, on the run's
 /// clock: a non-looping stream is stopped once its length has gone by, a looping one wraps.
 class SimulatedMusicStream final : public MusicStream {
 public:
+    explicit SimulatedMusicStream(TimeSource& clock) : m_clock(clock) {}
+
     bool open(const std::string& path, std::string& error) override {
         WavInfo info;
         if (!readWavInfo(path, info, error)) {
@@ -22,23 +24,23 @@ public:
 
     void play() override {
         settle();
-        if (m_status != sf::SoundSource::Paused) {
+        if (m_status != StreamStatus::PAUSED) {
             m_offset = 0;
         }
-        m_started_at = EngineClock::get().now();
-        m_status = sf::SoundSource::Playing;
+        m_started_at = m_clock.now();
+        m_status = StreamStatus::PLAYING;
     }
 
     void pause() override {
         settle();
-        if (m_status == sf::SoundSource::Playing) {
+        if (m_status == StreamStatus::PLAYING) {
             m_offset = positionNow();
-            m_status = sf::SoundSource::Paused;
+            m_status = StreamStatus::PAUSED;
         }
     }
 
     void stop() override {
-        m_status = sf::SoundSource::Stopped;
+        m_status = StreamStatus::STOPPED;
         m_offset = 0;
     }
 
@@ -49,14 +51,14 @@ public:
     void setLoop(bool loop) override {
         // Re-base on the current position, so the change applies from now on.
         settle();
-        if (m_status == sf::SoundSource::Playing) {
+        if (m_status == StreamStatus::PLAYING) {
             m_offset = positionNow();
-            m_started_at = EngineClock::get().now();
+            m_started_at = m_clock.now();
         }
         m_loop = loop;
     }
 
-    [[nodiscard]] sf::SoundSource::Status status() const override {
+    [[nodiscard]] StreamStatus status() const override {
         settle();
         return m_status;
     }
@@ -65,17 +67,17 @@ public:
 
     [[nodiscard]] int64_t position() const override {
         settle();
-        if (m_status == sf::SoundSource::Playing) {
+        if (m_status == StreamStatus::PLAYING) {
             return positionNow();
         }
-        return m_status == sf::SoundSource::Paused ? m_offset : 0;
+        return m_status == StreamStatus::PAUSED ? m_offset : 0;
     }
 
 private:
     float m_volume = 100;
     /// Position while playing, wrapped for a looping stream.
     [[nodiscard]] int64_t positionNow() const {
-        const int64_t raw = m_offset + (EngineClock::get().now() - m_started_at);
+        const int64_t raw = m_offset + (m_clock.now() - m_started_at);
         if (m_loop && m_duration > 0) {
             return raw % m_duration;
         }
@@ -84,14 +86,15 @@ private:
 
     /// A non-looping stream that has played to its end is stopped.
     void settle() const {
-        if (m_status == sf::SoundSource::Playing && !m_loop && positionNow() >= m_duration) {
-            m_status = sf::SoundSource::Stopped;
+        if (m_status == StreamStatus::PLAYING && !m_loop && positionNow() >= m_duration) {
+            m_status = StreamStatus::STOPPED;
             m_offset = 0;
         }
     }
 
+    TimeSource& m_clock;
     int64_t m_duration = 0;
-    mutable sf::SoundSource::Status m_status = sf::SoundSource::Stopped;
+    mutable StreamStatus m_status = StreamStatus::STOPPED;
     mutable int64_t m_offset = 0;
     int64_t m_started_at = 0;
     bool m_loop = false;
@@ -99,8 +102,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<MusicStream> makeSimulatedMusicStream() {
-    return std::make_unique<SimulatedMusicStream>();
+std::unique_ptr<MusicStream> makeSimulatedMusicStream(TimeSource& clock) {
+    return std::make_unique<SimulatedMusicStream>(clock);
 }
 
 }  // namespace df

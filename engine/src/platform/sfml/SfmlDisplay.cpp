@@ -165,34 +165,56 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
 }
 
 bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
-    const auto& title = config.window_title;
-    m_p_surface->window.create(
-        sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)),
-        sf::String::fromUtf8(title.begin(), title.end()), sf::Style::Default);
-    if (!m_p_surface->window.isOpen() || m_p_surface->window.getSize().x == 0 ||
-        m_p_surface->window.getSize().y == 0) {
+    m_title = sf::String::fromUtf8(config.window_title.begin(), config.window_title.end());
+    // Following the display, frames wait for its vertical blank where the driver can; the frame
+    // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
+    m_vsync = config.render_rate == Configuration::RENDER_RATE_DISPLAY;
+    if (!createWindow(config.fullscreen)) {
         error = "cannot open a window";
         return false;
     }
+    return true;
+}
+
+bool SfmlDisplay::createWindow(bool fullscreen) {
+    // Fullscreen is a borderless window over the whole desktop rather than a video mode change,
+    // so switching is quick and the other monitors and windows are left alone.
+    if (fullscreen) {
+        m_p_surface->window.create(sf::VideoMode::getDesktopMode(), m_title, sf::Style::None);
+    } else {
+        m_p_surface->window.create(
+            sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)), m_title,
+            sf::Style::Default);
+    }
     // Without a display (wine with no X server, a Windows session without a desktop) the window
     // may exist while its OpenGL context does not; every frame would then fail.
-    if (!m_p_surface->window.setActive(true)) {
-        error = "cannot create an OpenGL context for the window";
+    if (!m_p_surface->window.isOpen() || m_p_surface->window.getSize().x == 0 ||
+        m_p_surface->window.getSize().y == 0 || !m_p_surface->window.setActive(true)) {
         return false;
     }
 #if defined(__linux__)
     watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
 #endif  // elsewhere the handle is no X window id, and nothing destroys the window unseen
+    m_fullscreen = fullscreen;
     // SFML centres new windows with a formula that can push them off the screen.
     m_p_surface->window.setPosition({0, 0});
     m_p_surface->window.setKeyRepeatEnabled(false);
-    // Following the display, frames wait for its vertical blank where the driver can; the frame
-    // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
-    m_p_surface->window.setVerticalSyncEnabled(config.render_rate ==
-                                               Configuration::RENDER_RATE_DISPLAY);
+    m_p_surface->window.setVerticalSyncEnabled(m_vsync);
     m_p_surface->window.setFramerateLimit(0);
     letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
     return true;
+}
+
+void SfmlDisplay::toggleFullscreen() {
+    const bool was = m_fullscreen;
+    if (!createWindow(!was)) {
+        LM().writeLog("DISPLAY: cannot switch to %s; staying as it was",
+                      was ? "the window" : "fullscreen");
+        (void)createWindow(was);
+        return;
+    }
+    LM().writeLog("DISPLAY: %s (%ux%u pixels)", m_fullscreen ? "fullscreen" : "window",
+                  m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
 }
 
 void SfmlDisplay::startPacing(const Configuration& config, int refresh_rate) {

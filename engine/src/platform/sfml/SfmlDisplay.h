@@ -69,6 +69,11 @@ public:
     /// The window; it lives as long as this display.
     [[nodiscard]] sf::RenderWindow* window() { return &m_p_surface->window; }
 
+    /// Switches between the window of the configured size and a borderless window over the
+    /// whole desktop; logs the switch.
+    void toggleFullscreen();
+    [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
+
     /// The window was resized to width × height pixels: a size beyond the desktop (or the
     /// driver's largest texture) is cut back, with one log line the first time; then the picture
     /// is letterboxed into it.
@@ -88,6 +93,8 @@ private:
     bool init(const Configuration& config, int refresh_rate, std::string& error);
     bool openWindow(const Configuration& config, std::string& error);
     void startPacing(const Configuration& config, int refresh_rate);
+    /// (Re)creates the window, fullscreen or at the configured size. False when it cannot.
+    bool createWindow(bool fullscreen);
     [[nodiscard]] GlyphQuad makeQuad(char32_t ch) const;
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
@@ -100,6 +107,9 @@ private:
         sf::RenderWindow window;
     };
     std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
+    sf::String m_title;
+    bool m_fullscreen = false;
+    bool m_vsync = false;  ///< frames wait for the display's vertical blank
     bool showFrameAt(float step_fraction) override;
     /// Whether the frame about to be shown would look like the one on screen.
     bool wouldRepeatShownFrame();

@@ -1,4 +1,5 @@
 #include "platform/Backends.h"
+#include "platform/Controls.h"
 #include "platform/InputSource.h"
 #include "platform/Platform.h"
 #include "platform/sfml/SfmlDisplay.h"
@@ -80,7 +81,10 @@ bool makeSfmlWindow(const Configuration& config, Platform& platform, std::string
         return false;
     }
     platform.window = display->window();
-    platform.input = std::make_unique<SfmlInput>(*display);
+    // F11 is the engine's: it switches the window and never reaches the game.
+    SfmlDisplay* p_display = display.get();
+    platform.input = makeEngineKeys(std::make_unique<SfmlInput>(*display),
+                                    [p_display] { p_display->toggleFullscreen(); });
     platform.display = std::move(display);
     return true;
 }

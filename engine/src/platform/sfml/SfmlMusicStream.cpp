@@ -63,7 +63,17 @@ public:
     void setLoop(bool loop) override { m_music.setLoop(loop); }
     void setVolume(float percent) override { m_music.setVolume(percent); }
     [[nodiscard]] float volume() const override { return m_music.getVolume(); }
-    [[nodiscard]] sf::SoundSource::Status status() const override { return m_music.getStatus(); }
+    [[nodiscard]] StreamStatus status() const override {
+        switch (m_music.getStatus()) {
+            case sf::SoundSource::Playing:
+                return StreamStatus::PLAYING;
+            case sf::SoundSource::Paused:
+                return StreamStatus::PAUSED;
+            case sf::SoundSource::Stopped:
+                break;
+        }
+        return StreamStatus::STOPPED;
+    }
     [[nodiscard]] int64_t duration() const override { return m_duration; }
 
     [[nodiscard]] int64_t position() const override {

@@ -1,20 +1,26 @@
-#include "ReplayRecorder.h"
+#include "replay/ReplayRecorder.h"
 
 #include "EngineClock.h"
 #include "FilePath.h"
 #include "RandFingerprint.h"
-#include "ReplayFile.h"
+#include "RunOutcome.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayMusicStream.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 #include <utility>
 
 namespace df {
@@ -28,7 +34,8 @@ public:
     ~OutputFile() { close(); }
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    OutputFile(OutputFile&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    OutputFile(OutputFile&& other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1)), m_whole(std::exchange(other.m_whole, 0)) {}
     OutputFile& operator=(OutputFile&&) = delete;
 
     /// Creates or truncates path. Returns false with the reason in error.
@@ -47,8 +54,9 @@ public:
         return true;
     }
 
-    /// Writes all of text. Returns false with the reason in error. Not const: it changes the file.
-    // NOLINTNEXTLINE(readability-make-member-function-const)
+    /// Writes all of text, or nothing: when the disk fills up part way, the part written is cut
+    /// off again, so that the file ends with the last whole text written. Returns false with the
+    /// reason in error.
     bool write(const std::string& text, std::string& error) {
         std::size_t done = 0;
         while (done < text.size()) {
@@ -60,10 +68,12 @@ public:
                     continue;
                 }
                 error = std::strerror(errno);
+                cutBackToWholeText();
                 return false;
             }
             done += static_cast<std::size_t>(n);
         }
+        m_whole += static_cast<std::int64_t>(done);
         return true;
     }
 
@@ -75,7 +85,19 @@ public:
     }
 
 private:
+    /// Removes what a failed write left after the last whole text. On a pipe or a device there is
+    /// nothing to cut, and the call fails harmlessly.
+    // NOLINTNEXTLINE(readability-make-member-function-const): it changes the file
+    void cutBackToWholeText() {
+#if defined(_WIN32)
+        (void)_chsize_s(m_fd, m_whole);
+#else
+        (void)::ftruncate(m_fd, static_cast<off_t>(m_whole));
+#endif
+    }
+
     int m_fd = -1;
+    std::int64_t m_whole = 0;  ///< bytes of whole texts written
 };
 
 /// What the recorder's wrappers share: the file, and the clock readings of the step under way.
@@ -96,7 +118,7 @@ public:
             // The engine's first reading is its start-up time, which the log counts from.
             m_start = value;
             m_have_start = true;
-        } else if (m_active && m_muted == 0) {
+        } else if (m_active) {
             m_readings.push_back(value);
         }
         return value;
@@ -170,16 +192,13 @@ public:
         if (!m_file.write(text, error)) {
             m_active = false;
             m_file.close();
+            noteOutputIncomplete();
             LM().writeLog("REPLAY: cannot write %s: %s; the recording stops here", m_path.c_str(),
                           error.c_str());
         }
     }
 
     [[nodiscard]] int newMusicId() { return m_next_music_id++; }
-
-    /// Readings made while muted belong to a music stream's own workings, not to the game.
-    void mute() { ++m_muted; }
-    void unmute() { --m_muted; }
 
 private:
     OutputFile m_file;
@@ -194,22 +213,7 @@ private:
     int m_step = 0;
     int64_t m_predicted = 0;
     std::vector<int64_t> m_readings;
-    int m_muted = 0;
     int m_next_music_id = 0;
-};
-
-/// Mutes a recording for the length of a scope.
-class Muted {
-public:
-    explicit Muted(Recording& r) : m_r(r) { m_r.mute(); }
-    ~Muted() { m_r.unmute(); }
-    Muted(const Muted&) = delete;
-    Muted& operator=(const Muted&) = delete;
-    Muted(Muted&&) = delete;
-    Muted& operator=(Muted&&) = delete;
-
-private:
-    Recording& m_r;
 };
 
 /// The run's clock, with every reading recorded.
@@ -235,88 +239,57 @@ private:
     std::shared_ptr<Recording> m_p_recording;
 };
 
+/// The input of each step, recorded as the input manager will apply it.
+class RecordingInput final : public InputSource {
+public:
+    RecordingInput(std::unique_ptr<InputSource> inner, std::shared_ptr<Recording> recording)
+        : m_p_inner(std::move(inner)), m_p_recording(std::move(recording)) {}
+
+    void poll(int step, InputBatch& batch) override {
+        m_p_inner->poll(step, batch);
+        m_p_recording->input(step, batch);
+    }
+
+private:
+    std::unique_ptr<InputSource> m_p_inner;
+    std::shared_ptr<Recording> m_p_recording;
+};
+
 /// A music stream whose statuses are recorded where they differ from what its commands imply,
 /// and whose playing offsets are recorded as read.
-class RecordingMusic final : public MusicStream {
+class RecordingMusic final : public ReplayMusicStream {
 public:
     RecordingMusic(std::unique_ptr<MusicStream> inner, std::shared_ptr<Recording> recording)
-        : m_p_inner(std::move(inner)),
+        : ReplayMusicStream(std::move(inner)),
           m_p_recording(std::move(recording)),
           m_id(m_p_recording->newMusicId()) {}
 
     bool open(const std::string& path, std::string& error) override {
-        bool opened = false;
-        int64_t length = 0;
-        {
-            const Muted muted(*m_p_recording);
-            opened = m_p_inner->open(path, error);
-            length = opened ? m_p_inner->duration() : 0;
-        }
+        const bool opened = ReplayMusicStream::open(path, error);
+        const int64_t length = opened ? inner().duration() : 0;
         m_p_recording->write(replayMusicOpenLine(EngineClock::get().step(), m_id, opened, length));
         return opened;
     }
 
-    void play() override {
-        const Muted muted(*m_p_recording);
-        m_p_inner->play();
-        m_model.play();
-    }
-    void pause() override {
-        const Muted muted(*m_p_recording);
-        m_p_inner->pause();
-        m_model.pause();
-    }
-    void stop() override {
-        const Muted muted(*m_p_recording);
-        m_p_inner->stop();
-        m_model.stop();
-    }
-    void setLoop(bool loop) override {
-        const Muted muted(*m_p_recording);
-        m_p_inner->setLoop(loop);
-    }
-    void setVolume(float percent) override {
-        const Muted muted(*m_p_recording);
-        m_p_inner->setVolume(percent);
-    }
-    [[nodiscard]] float volume() const override { return m_p_inner->volume(); }
-
-    [[nodiscard]] sf::SoundSource::Status status() const override {
-        sf::SoundSource::Status actual = sf::SoundSource::Stopped;
-        {
-            const Muted muted(*m_p_recording);
-            actual = m_p_inner->status();
-        }
-        const int step = EngineClock::get().step();
-        const int query = m_queries.next(step);
-        if (actual != m_model.status) {
-            m_p_recording->write(replayMusicStatusLine(m_id, {step, query, actual}));
-            m_model.status = actual;
+    [[nodiscard]] StreamStatus status() const override {
+        const StreamStatus actual = inner().status();
+        const Query query = nextStatusQuery();
+        if (actual != model().status) {
+            m_p_recording->write(replayMusicStatusLine(m_id, {query.step, query.index, actual}));
+            model().status = actual;
         }
         return actual;
     }
 
-    [[nodiscard]] int64_t duration() const override {
-        const Muted muted(*m_p_recording);
-        return m_p_inner->duration();
-    }
-
     [[nodiscard]] int64_t position() const override {
-        int64_t offset = 0;
-        {
-            const Muted muted(*m_p_recording);
-            offset = m_p_inner->position();
-        }
+        const int64_t offset = inner().position();
         m_p_recording->write(replayMusicOffsetLine(EngineClock::get().step(), m_id, offset));
         return offset;
     }
 
 private:
-    std::unique_ptr<MusicStream> m_p_inner;
     std::shared_ptr<Recording> m_p_recording;
     int m_id;
-    mutable ReplayStatusModel m_model;
-    mutable ReplayQueryCounter m_queries;
 };
 
 class ReplayRecorder final : public ReplaySession {
@@ -328,12 +301,11 @@ public:
         platform.time = std::make_unique<RecordingClock>(std::move(platform.time), m_p_recording);
     }
     void wrapDevices(Platform& platform) override {
-        // The input is recorded after the pushed events are merged in, in onInput.
+        platform.input = std::make_unique<RecordingInput>(std::move(platform.input), m_p_recording);
         platform.music = [make = std::move(platform.music), recording = m_p_recording] {
             return std::make_unique<RecordingMusic>(make(), recording);
         };
     }
-    void onInput(int step, const InputBatch& batch) override { m_p_recording->input(step, batch); }
     void startUpDone(int64_t seed) override { m_p_recording->startUpDone(seed); }
     [[nodiscard]] bool endsAfter(int /*step*/) const override { return false; }
     void finish(int steps) override { m_p_recording->finish(steps); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Replay.h"
 #include "df/Configuration.h"
+#include "replay/ReplaySession.h"
 
 #include <memory>
 #include <string>

@@ -3,8 +3,7 @@
 #include "InputScript.h"
 #include "df/Configuration.h"
 #include "df/Keyboard.h"
-
-#include <SFML/Audio/SoundSource.hpp>
+#include "platform/MusicStream.h"
 
 #include <cstdint>
 #include <map>
@@ -21,14 +20,24 @@ inline constexpr int REPLAY_VERSION = 1;
 /// Largest replay file read, in bytes.
 inline constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} * 1024U * 1024U;
 
-/// One input line of a replay: the input script's event, which a replay extends.
-using ReplayInput = ScriptedEvent;
+/// One input line of a replay: an input-script line, or the focus lost (the window's keys were
+/// forgotten before the step's transitions).
+struct ReplayInput {
+    /// The first three as in ScriptedEvent::Kind.
+    enum class Kind { PRESS, RELEASE, CLOSE, FOCUS_LOST };
+    int step = 0;
+    Kind kind = Kind::PRESS;
+    Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+};
+
+/// Adds what input does to its step's batch.
+void addReplayInput(const ReplayInput& input, InputBatch& batch);
 
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {
     int step = 0;   ///< the step of the query
     int query = 0;  ///< 0-based index of the stream's status query within the step
-    sf::SoundSource::Status status = sf::SoundSource::Stopped;  ///< what the query returned
+    StreamStatus status = StreamStatus::STOPPED;  ///< what the query returned
 };
 
 /// What a replay holds about one music stream; streams are numbered in the order they were made.
@@ -57,8 +66,9 @@ struct Replay {
     std::map<int, std::vector<int64_t>> clock;
     std::vector<ReplayInput> inputs;  ///< in step order
     std::vector<ReplayMusic> musics;  ///< by stream number
-    int steps = 0;          ///< steps to play: the recorded end, or one past the last clock line
-    bool finished = false;  ///< the file has its end line (the recorded run shut down)
+    int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
+    bool finished = false;    ///< the file has its end line (the recorded run shut down)
+    int last_clock_line = 0;  ///< the line of the last clock line; 0 when there is none
 };
 
 /// The clock's predicted first reading of the step after one whose first reading was first (the
@@ -67,36 +77,6 @@ struct Replay {
 [[nodiscard]] inline int64_t nextPredictedStart(int64_t first, int frame_time) {
     return first + static_cast<int64_t>(frame_time) * 1000;
 }
-
-/// Numbers a stream's queries within each step, from 0: what a music line's query number counts.
-struct ReplayQueryCounter {
-    int step = -1;  ///< the step of the last query
-    int count = 0;  ///< queries so far in that step
-    /// The number of this query, made in step s.
-    int next(int s) {
-        if (s != step) {
-            step = s;
-            count = 0;
-        }
-        return count++;
-    }
-};
-
-/// The status a stream's own commands imply: play makes it playing, pause pauses a playing one,
-/// stop stops it. A replay records only where a stream reported something else.
-struct ReplayStatusModel {
-    sf::SoundSource::Status status = sf::SoundSource::Stopped;  ///< the implied status
-    /// Playing, from any status.
-    void play() { status = sf::SoundSource::Playing; }
-    /// Paused, if it was playing.
-    void pause() {
-        if (status == sf::SoundSource::Playing) {
-            status = sf::SoundSource::Paused;
-        }
-    }
-    /// Stopped, from any status.
-    void stop() { status = sf::SoundSource::Stopped; }
-};
 
 /// Parses replay text. Returns false with the first problem (its line, from 1) and replay
 /// untouched.

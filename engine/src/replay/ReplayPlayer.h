@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Replay.h"
-#include "ReplayFile.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySession.h"
 
 #include <memory>
 #include <string>

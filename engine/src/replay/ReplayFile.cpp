@@ -1,4 +1,4 @@
-#include "ReplayFile.h"
+#include "replay/ReplayFile.h"
 
 #include "InputScript.h"
 #include "TextFields.h"
@@ -11,6 +11,14 @@
 
 namespace df {
 
+// A replay's key and close lines are input-script lines: the kinds convert by value.
+static_assert(static_cast<int>(ReplayInput::Kind::PRESS) ==
+              static_cast<int>(ScriptedEvent::Kind::PRESS));
+static_assert(static_cast<int>(ReplayInput::Kind::RELEASE) ==
+              static_cast<int>(ScriptedEvent::Kind::RELEASE));
+static_assert(static_cast<int>(ReplayInput::Kind::CLOSE) ==
+              static_cast<int>(ScriptedEvent::Kind::CLOSE));
+
 namespace {
 
 constexpr int MAX_CHARS = 1000;       // as the configuration allows
@@ -18,10 +26,10 @@ constexpr int MAX_FRAME_TIME = 1000;  // as the configuration allows
 // Clock values stay well inside 64 bits, so that predicting the next step cannot overflow.
 constexpr int64_t MAX_CLOCK = int64_t{1} << 61;
 
-constexpr std::array<std::pair<std::string_view, sf::SoundSource::Status>, 3> STATUS_NAMES{{
-    {"playing", sf::SoundSource::Playing},
-    {"paused", sf::SoundSource::Paused},
-    {"stopped", sf::SoundSource::Stopped},
+constexpr std::array<std::pair<std::string_view, StreamStatus>, 3> STATUS_NAMES{{
+    {"playing", StreamStatus::PLAYING},
+    {"paused", StreamStatus::PAUSED},
+    {"stopped", StreamStatus::STOPPED},
 }};
 
 /// A whole number from low to high, no sign.
@@ -36,7 +44,7 @@ std::optional<int64_t> parseWhole(std::string_view s, int64_t low, int64_t high)
     return value;
 }
 
-std::string statusName(sf::SoundSource::Status status) {
+std::string statusName(StreamStatus status) {
     for (const auto& [name, value] : STATUS_NAMES) {
         if (value == status) {
             return std::string(name);
@@ -308,9 +316,11 @@ private:
         if (!parseInputScript(text, events, problem)) {
             return problem.message;
         }
-        ReplayInput input = events.front();
-        input.step = step;
-        m_out.inputs.push_back(input);
+        const ScriptedEvent& event = events.front();
+        if (event.kind == ScriptedEvent::Kind::PAD) {
+            return std::string("a replay holds the keys pads drove, not pad lines");
+        }
+        m_out.inputs.push_back({step, static_cast<ReplayInput::Kind>(event.kind), event.key});
         return std::nullopt;
     }
 
@@ -340,6 +350,7 @@ private:
             readings.push_back(value);
         }
         m_next_clock = int64_t{step} + 1;
+        m_out.last_clock_line = m_line;
         // A step that listed nothing read its predicted time throughout, or nothing at all.
         m_predicted =
             nextPredictedStart(readings.empty() ? m_predicted : readings.front(), m_out.frame_time);
@@ -409,7 +420,7 @@ private:
     }
 
     /// Stream n reported status at a query of step; queries of a step come in order.
-    std::optional<std::string> musicStatus(int step, std::size_t n, sf::SoundSource::Status status,
+    std::optional<std::string> musicStatus(int step, std::size_t n, StreamStatus status,
                                            std::string_view rest) {
         ReplayMusic& music = m_out.musics[n];
         const std::string_view q = takeField(rest);
@@ -524,6 +535,14 @@ std::string replayClockLine(int step, int64_t predicted, const std::vector<int64
     return line;
 }
 
+void addReplayInput(const ReplayInput& input, InputBatch& batch) {
+    if (input.kind == ReplayInput::Kind::FOCUS_LOST) {
+        batch.focus_lost = true;
+        return;
+    }
+    addScriptedEvent({input.step, static_cast<ScriptedEvent::Kind>(input.kind), input.key}, batch);
+}
+
 std::string replayInputLine(const ReplayInput& input) {
     std::string line = std::to_string(input.step);
     switch (input.kind) {
@@ -538,8 +557,6 @@ std::string replayInputLine(const ReplayInput& input) {
             break;
         case ReplayInput::Kind::FOCUS_LOST:
             line += " focus-lost";
-            break;
-        case ReplayInput::Kind::PAD:  // a replay holds the keys pads drove, never pads
             break;
     }
     line += "\n";

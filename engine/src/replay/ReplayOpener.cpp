@@ -1,10 +1,11 @@
-#include "Replay.h"
+#include "replay/ReplayOpener.h"
 
 #include "RandFingerprint.h"
-#include "ReplayFile.h"
-#include "ReplayPlayer.h"
-#include "ReplayRecorder.h"
 #include "TextFile.h"
+#include "df/Configuration.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 #include <utility>
 #include <vector>
@@ -65,9 +66,13 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
     if (!config.input_script.empty()) {
         notes.emplace_back("REPLAY: input_script is ignored: the input comes from the replay");
     }
-    config.display = Configuration::Display::HEADLESS;
-    config.clock = Configuration::ClockMode::VIRTUAL;
-    config.audio = Configuration::Audio::SIMULATED;
+    // In a window the run is watched: paced by the configured clock, its music on the configured
+    // audio. Headless it is played as fast as it goes, in silence. Either way the game reads the
+    // recorded clock, input and music.
+    if (config.display == Configuration::Display::HEADLESS) {
+        config.clock = Configuration::ClockMode::VIRTUAL;
+        config.audio = Configuration::Audio::SIMULATED;
+    }
     config.random_seed = replay.seed;
     config.input_script.clear();
     return makeReplayPlayer(path, std::move(replay), std::move(notes));

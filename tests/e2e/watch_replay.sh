@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Watching a replay: replay_play with display = window shows the recorded run in a window and ends
+# by itself at the replay's end with exit code 0. The game's lines (steps, times, keys, music) are
+# those of the headless playback of the same file, here with the virtual clock and simulated audio
+# in the window too. Played at its real pace, Q stops it early and never reaches the game.
+# shellcheck source=tests/e2e/lib.sh
+. "$(dirname "$0")/lib.sh"
+e2e_need_display "$@"
+e2e_setup
+command -v sox >/dev/null || e2e_fail "sox is not installed"
+
+title=df-e2e-replay-window
+sox -n -r 8000 -b 16 -c 1 "$E2E_WORK/tone.wav" synth 0.5 sine 440
+cat >"$E2E_WORK/keys.txt" <<'KEYS'
+3 press Left
+6 release Left
+8 press Q
+8 press Space
+9 release Q
+12 release Space
+20 press Up
+20 release Up
+KEYS
+
+# run_probe NAME [config lines...]: runs the probe to its end with that configuration and a log
+# NAME.log; PROBE_RC holds its exit code.
+run_probe() {
+    local name=$1
+    shift
+    {
+        echo "font_file = $E2E_FONT"
+        echo "log_file = $E2E_WORK/$name.log"
+        echo "window_title = $title"
+        for line in "$@"; do echo "$line"; done
+    } >"$E2E_WORK/$name.cfg"
+    E2E_LOG="$E2E_WORK/$name.log"
+    (cd "$E2E_WORK" && exec env DF_CONFIG="$E2E_WORK/$name.cfg" "$E2E_PROBE" --music tone.wav \
+        --play-at 2 --pause-at 7 --resume-at 11 >"$E2E_WORK/$name.out" 2>"$E2E_WORK/probe.err") &
+    PROBE_PID=$!
+}
+# game_lines LOG: the lines a replay reproduces: all but the platform's own.
+game_lines() {
+    grep -Ev '^ *[0-9.]+ step [0-9]+  (GAME|CONFIG|DISPLAY|INPUT|AUDIO|REPLAY|SFML|PAD): |pacing: ' "$1"
+}
+
+run_probe record "display = headless" "clock = virtual" "audio = simulated" \
+    "random_seed = 5" "input_script = keys.txt" "max_steps = 149" "replay_record = run.replay"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the recording run exited with $PROBE_RC"
+
+run_probe headless "display = headless" "replay_play = run.replay"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the headless playback exited with $PROBE_RC"
+
+run_probe window "display = window" "clock = virtual" "audio = simulated" "replay_play = run.replay"
+e2e_wait_for 'GAME: starting: display window' 10
+e2e_wait_exit 20
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the windowed playback exited with $PROBE_RC"
+
+status=0
+game_lines "$E2E_WORK/record.log" >"$E2E_WORK/record.lines"
+game_lines "$E2E_WORK/headless.log" >"$E2E_WORK/headless.lines"
+game_lines "$E2E_WORK/window.log" >"$E2E_WORK/window.lines"
+for want in 'KEY Left pressed' 'KEY Space released' 'MUSIC pause' 'MUSIC now Stopped' \
+    'PROBE exit after step 149'; do
+    grep -q "$want" "$E2E_WORK/window.lines" || { echo "FAIL no '$want' in the watched run"; status=1; }
+done
+if diff "$E2E_WORK/headless.lines" "$E2E_WORK/window.lines" >"$E2E_WORK/window.diff"; then
+    echo "ok   watched in a window: the same $(wc -l <"$E2E_WORK/window.lines") game lines as headless"
+else
+    echo "FAIL the watched run's game lines differ from the headless playback's:"
+    head -n 20 "$E2E_WORK/window.diff"
+    status=1
+fi
+diff -q "$E2E_WORK/record.lines" "$E2E_WORK/headless.lines" >/dev/null ||
+    { echo "FAIL the headless playback differs from the recording"; status=1; }
+grep -q 'GAME: shut down after 150 steps' "$E2E_WORK/window.log" ||
+    { echo "FAIL the watched run did not end with the replay"; status=1; }
+
+# At the recorded pace (real clock) the 150 steps take 5 s; Q stops it well before.
+run_probe stopped "display = window" "clock = real" "audio = simulated" "replay_play = run.replay"
+wid=$(e2e_window "$title")
+e2e_wait_for 'PROBE audio' 10
+xdotool mousemove 200 200
+sleep 0.5
+xdotool key --window "$wid" q
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the stopped playback exited with $PROBE_RC"
+if grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/stopped.log" &&
+    ! grep -q 'PROBE exit after step 149' "$E2E_WORK/stopped.log"; then
+    echo "ok   Q stopped the watched run: $(grep -o 'shut down after [0-9]* steps' "$E2E_WORK/stopped.log")"
+else
+    echo "FAIL Q did not stop the watched run early"
+    status=1
+fi
+# Closing the window stops it too.
+run_probe closed "display = window" "clock = real" "audio = simulated" "replay_play = run.replay"
+wid=$(e2e_window "$title")
+e2e_wait_for 'PROBE audio' 10
+sleep 0.5
+"$E2E_CLOSE" "$wid"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the closed playback exited with $PROBE_RC"
+if grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/closed.log"; then
+    echo "ok   closing the window stopped the watched run: $(grep -o 'shut down after [0-9]* steps' "$E2E_WORK/closed.log")"
+else
+    echo "FAIL closing the window did not stop the watched run"
+    status=1
+fi
+
+# The game saw only the recorded keys: the Q of step 8, never the viewer's.
+keys_q=$(grep -c 'KEY Q pressed' "$E2E_WORK/stopped.log" || true)
+[ "$keys_q" -le 1 ] || { echo "FAIL the viewer's Q reached the game"; status=1; }
+
+[ "$status" -eq 0 ] || e2e_fail "watching the replay went wrong (logs in $E2E_WORK)"
+echo "PASS"
