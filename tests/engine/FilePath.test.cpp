@@ -14,7 +14,9 @@
 namespace {
 
 // "Übung-ñ-日本" in UTF-8: Latin-1 letters and characters beyond any Windows code page.
-const std::string FOLDER = "\xc3\x9c" "bung-\xc3\xb1-\xe6\x97\xa5\xe6\x9c\xac";
+const std::string FOLDER =
+    "\xc3\x9c"
+    "bung-\xc3\xb1-\xe6\x97\xa5\xe6\x9c\xac";
 
 TEST(FilePath, ANonAsciiFolderHoldsTheInputsAndEveryFileWritten) {
     const dftest::TempDir dir;

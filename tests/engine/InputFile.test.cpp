@@ -72,9 +72,8 @@ const NotAFile NOT_FILES[] = {
 };
 #endif
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, InputFileRefusal, ::testing::ValuesIn(NOT_FILES),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, InputFileRefusal, ::testing::ValuesIn(NOT_FILES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(InputFile, ReadsSeeksAndKnowsItsSize) {
     const dftest::TempDir dir;

@@ -300,10 +300,10 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
               "frame_time 33\nwindow_chars 80 24\nseed 1\nstart 0\n" +
                   df::replayRandLine(df::randFingerprint()) +
                   "0 music 0 open 100000\n"
-              "0 clock\n"
-              "1 press A\n"
-              "1 clock\n"
-              "2 music 0 offset 66000\n");
+                  "0 clock\n"
+                  "1 press A\n"
+                  "1 clock\n"
+                  "2 music 0 offset 66000\n");
     while (df::GM().getStepCount() < 5) {
         df::GM().step();
     }

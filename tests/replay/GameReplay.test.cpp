@@ -110,7 +110,8 @@ TEST(GameReplayFixture, ARunRecordedUnderWinePlaysOnlyWhereRandMatches) {
     writeAssets();
     const fs::path fixtures = ARROWBEAT_REPLAY_FIXTURES;
     fs::copy_file(fixtures / "wine.replay", "wine.replay");
-    const std::string config = "frame_time = 10\nreplay_play = wine.replay\nlog_file = replay.log\n";
+    const std::string config =
+        "frame_time = 10\nreplay_play = wine.replay\nlog_file = replay.log\n";
 #ifdef _WIN32
     runGame(config);
     EXPECT_EQ(gameLinesText("replay.log"), dftest::readFile(fixtures / "wine-game-lines.txt"));

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #ifndef _WIN32
@@ -71,8 +71,8 @@ int runProgram(const std::filesystem::path& program, const std::string& argument
 #ifdef _WIN32
     // A path without a drive is the build machine's, whose root wine shows as drive Z:.
     const std::filesystem::path full = program.has_root_name() ? program : "Z:" / program;
-    const std::string command =
-        "\"" + full.lexically_normal().make_preferred().string() + "\" " + arguments + " > NUL 2>&1";
+    const std::string command = "\"" + full.lexically_normal().make_preferred().string() + "\" " +
+                                arguments + " > NUL 2>&1";
     // The C run-time's system gives the program's exit code itself.
     return std::system(command.c_str());
 #else

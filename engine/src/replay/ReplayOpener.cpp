@@ -40,7 +40,8 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
         };
         error = path + ":" + std::to_string(replay.rand_line) +
                 ": recorded on a system whose rand() differs from this one's (first values after "
-                "srand(1): " + list(replay.rand_values) + "; here: " + list(randFingerprint()) +
+                "srand(1): " +
+                list(replay.rand_values) + "; here: " + list(randFingerprint()) +
                 "): the arrows would fall in other lanes, so it is not played";
         return nullptr;
     }

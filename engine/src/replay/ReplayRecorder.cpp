@@ -61,7 +61,8 @@ public:
         std::size_t done = 0;
         while (done < text.size()) {
             // Windows' write takes an unsigned int count; a line is far shorter anyway.
-            const auto count = static_cast<unsigned int>(std::min<std::size_t>(text.size() - done, 1U << 30U));
+            const auto count =
+                static_cast<unsigned int>(std::min<std::size_t>(text.size() - done, 1U << 30U));
             const auto n = ::write(m_fd, text.data() + done, count);
             if (n < 0) {
                 if (errno == EINTR) {

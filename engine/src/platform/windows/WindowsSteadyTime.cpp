@@ -22,7 +22,8 @@ int64_t counterFrequency() {
 class ThreadTimer {
 public:
     ThreadTimer() {
-        m_handle = CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
+        m_handle =
+            CreateWaitableTimerExW(nullptr, nullptr, HIGH_RESOLUTION_TIMER, TIMER_ALL_ACCESS);
         if (m_handle == nullptr) {
             raiseTimerResolution();
             m_handle = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
