@@ -188,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "# settings\n\xEF\xBB\xBF"
                   "frame_time = 20\n",
                   2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
-        BadConfig{"InvalidByteInABinding", "bind_\xFF = D\n", 1,
-                  R"(unknown key 'bind_\xFF')"},
+        BadConfig{"InvalidByteInABinding", "bind_\xFF = D\n", 1, R"(unknown key 'bind_\xFF')"},
         BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
                   R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {
