@@ -1,7 +1,7 @@
 # The run folder: everything the game needs beside its binary, laid out the way it looks its
 # assets up (relative to the working directory), so `cd build/<preset>/game && ./arrowbeat` plays.
 #
-#   game/arrowbeat        the binary
+#   game/arrowbeat        the binary (arrowbeat.exe and OpenAL32.dll on Windows)
 #   game/sprites/*.txt    the seven sprites, from the source tree
 #   game/sounds/*.wav     the four tracks synthesized by tools/songgen
 #   game/df-font.ttf      DejaVu Sans Mono, from Debian's fonts-dejavu-core
@@ -43,7 +43,11 @@ set(_stage_depends)
 if(TARGET arrowbeat)
   list(APPEND _stage_commands
     COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:arrowbeat>"
-            "${ARROWBEAT_RUN_DIR}/arrowbeat")
+            "${ARROWBEAT_RUN_DIR}/arrowbeat${CMAKE_EXECUTABLE_SUFFIX}")
+  foreach(dll IN LISTS ARROWBEAT_RUNTIME_DLLS)
+    list(APPEND _stage_commands COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${dll}"
+         "${ARROWBEAT_RUN_DIR}/")
+  endforeach()
   list(APPEND _stage_depends arrowbeat)
 else()
   message(STATUS "Run folder: no arrowbeat target yet; ${ARROWBEAT_RUN_DIR} gets the assets only")

@@ -14,6 +14,7 @@
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
 #include "platform/DisplayBackend.h"
+#include "platform/LogFallback.h"
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
@@ -217,7 +218,7 @@ std::optional<OutputClash> GameManager::findClash() {
 
 int GameManager::openLog() {
     const std::string log_path = logPath(m_config);
-    if (LM().startUp(log_path) != 0) {
+    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path)) {
         m_pending_notes.clear();
         return -1;
     }

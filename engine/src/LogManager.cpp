@@ -1,6 +1,7 @@
 #include "df/LogManager.h"
 
 #include "EngineClock.h"
+#include "FilePath.h"
 #include "RunOutcome.h"
 
 #include <array>
@@ -23,7 +24,7 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    std::FILE* p_file = std::fopen(path.c_str(), "w");
+    std::FILE* p_file = openFile(path, "wb");
     if (p_file == nullptr) {
         std::fprintf(stderr, "df: cannot open log file '%s': %s\n", path.c_str(),
                      std::strerror(errno));

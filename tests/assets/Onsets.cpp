@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace assettest {
 
@@ -20,7 +21,7 @@ double decibels(double energy) { return 10.0 * std::log10(energy + 1e-20); }
 class HighPass {
 public:
     HighPass(double hz, double rate) {
-        const double w = 2.0 * M_PI * hz / rate;
+        const double w = 2.0 * std::numbers::pi * hz / rate;
         const double alpha = std::sin(w) / std::sqrt(2.0);
         const double a0 = 1.0 + alpha;
         m_b0 = (1.0 + std::cos(w)) / 2.0 / a0;

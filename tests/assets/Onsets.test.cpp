@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace assettest {
@@ -37,8 +38,8 @@ std::vector<double> fixture(const std::vector<double>& clicks, double clickLevel
     Lcg noise;
     for (std::size_t n = 0; n < x.size(); ++n) {
         const double t = static_cast<double>(n) / kRate;
-        x[n] = toneLevel *
-               (0.2 * std::sin(2.0 * M_PI * 220.0 * t) + 0.02 * std::sin(2.0 * M_PI * 3300.0 * t));
+        x[n] = toneLevel * (0.2 * std::sin(2.0 * std::numbers::pi * 220.0 * t) +
+                            0.02 * std::sin(2.0 * std::numbers::pi * 3300.0 * t));
         if (t >= 1.5 && t < 1.9) {
             x[n] += toneLevel * 0.1 * (t - 1.5) / 0.4 * noise.next();
         }

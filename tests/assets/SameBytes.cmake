@@ -1,6 +1,7 @@
-# Runs SONGGEN into SCRATCH and fails unless every file matches the one in REFERENCE.
+# Runs SONGGEN into SCRATCH and fails unless every file matches the one in REFERENCE. EMULATOR, a
+# list, runs a cross-built SONGGEN (empty for a native build).
 file(REMOVE_RECURSE "${SCRATCH}")
-execute_process(COMMAND "${SONGGEN}" "${SCRATCH}" RESULT_VARIABLE status OUTPUT_QUIET)
+execute_process(COMMAND ${EMULATOR} "${SONGGEN}" "${SCRATCH}" RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "songgen failed (${status})")
 endif()

@@ -167,13 +167,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param_info.param.name);
     });
 
+// Up on the D-pad as SFML reports it: -100 on Linux, +100 on Windows (the engine maps each).
+#ifdef _WIN32
+const std::string POV_UP = "100";
+const std::string POV_DOWN = "-100";
+#else
+const std::string POV_UP = "-100";
+const std::string POV_DOWN = "100";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Pads, Controls,
     testing::Values(
         ControlsCase{"DpadDrivesTheArrows",
                      "",
-                     "0 pad 0 axis POVX -100\n1 pad 0 axis POVX 0\n1 pad 0 axis POVY -100\n"
-                     "2 pad 0 axis POVY 100\n3 pad 0 axis POVX 100\n4 pad 0 axis POVY 0\n",
+                     "0 pad 0 axis POVX -100\n1 pad 0 axis POVX 0\n1 pad 0 axis POVY " + POV_UP +
+                         "\n2 pad 0 axis POVY " + POV_DOWN +
+                         "\n3 pad 0 axis POVX 100\n4 pad 0 axis POVY 0\n",
                      {"0 Left pressed", "1 Left released", "1 Up pressed", "2 Up released",
                       "2 Down pressed", "3 Right pressed", "4 Down released"},
                      {"PAD: pad 0 connected"}},

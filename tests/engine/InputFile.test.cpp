@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -24,7 +26,9 @@ struct NotAFile {
 class InputFileRefusal : public ::testing::TestWithParam<NotAFile> {
 protected:
     void SetUp() override {
+#ifndef _WIN32
         ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+#endif
         std::filesystem::create_directory("folder.wav");
     }
     dftest::TempDir m_dir;
@@ -50,16 +54,26 @@ TEST_P(InputFileRefusal, TheFileItselfAndEveryReaderSayWhatItIs) {
     EXPECT_EQ(error, c.reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, InputFileRefusal,
-    ::testing::Values(
-        NotAFile{"missing", "missing.txt", "cannot open"},
-        NotAFile{"directory", "folder.wav", "is a directory"},
-        NotAFile{"fifo", "fifo", "is a FIFO (named pipe), not a regular file"},
-        NotAFile{"dev_null", "/dev/null", "is a character device, not a regular file"},
-        NotAFile{"dev_zero", "/dev/zero", "is a character device, not a regular file"},
-        NotAFile{"dev_urandom", "/dev/urandom", "is a character device, not a regular file"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+#ifdef _WIN32
+// Windows has no FIFOs in the file system; its devices have reserved names.
+const NotAFile NOT_FILES[] = {
+    {"missing", "missing.txt", "cannot open"},
+    {"directory", "folder.wav", "is a directory"},
+    {"nul_device", "NUL", "is a device or a pipe, not a regular file"},
+};
+#else
+const NotAFile NOT_FILES[] = {
+    {"missing", "missing.txt", "cannot open"},
+    {"directory", "folder.wav", "is a directory"},
+    {"fifo", "fifo", "is a FIFO (named pipe), not a regular file"},
+    {"dev_null", "/dev/null", "is a character device, not a regular file"},
+    {"dev_zero", "/dev/zero", "is a character device, not a regular file"},
+    {"dev_urandom", "/dev/urandom", "is a character device, not a regular file"},
+};
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Paths, InputFileRefusal, ::testing::ValuesIn(NOT_FILES),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(InputFile, ReadsSeeksAndKnowsItsSize) {
     const dftest::TempDir dir;
@@ -79,6 +93,8 @@ TEST(InputFile, ReadsSeeksAndKnowsItsSize) {
     EXPECT_FALSE(file.seek(-1));
 }
 
+// Linux's devices are files a link can point at; Windows' are reserved names, not files.
+#ifndef _WIN32
 TEST(InputFile, FollowsALinkToARegularFileButNotToADevice) {
     const dftest::TempDir dir;
     dftest::writeFile("real.txt", "abc");
@@ -92,5 +108,6 @@ TEST(InputFile, FollowsALinkToARegularFileButNotToADevice) {
     EXPECT_EQ(error, "is a character device, not a regular file");
     EXPECT_FALSE(file.isOpen());
 }
+#endif
 
 }  // namespace

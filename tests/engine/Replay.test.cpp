@@ -1,3 +1,4 @@
+#include "RandFingerprint.h"
 #include "TestSupport.h"
 #include "df/Clock.h"
 #include "df/EventKeyboard.h"
@@ -244,6 +245,38 @@ TEST_F(ReplayRoundTrip, ARecordingCutShortPlaysUpToWhereItStopped) {
     EXPECT_EQ(dftest::gameLines("replay.log", 20), dftest::gameLines("record.log", 20));
 }
 
+TEST_F(ReplayRoundTrip, PlaysTheSameWithCrlfLineEnds) {
+    // A replay saved by a Windows editor: every line ends in CR LF.
+    std::string crlf;
+    for (const std::string& l : linesOf(dftest::readFile("run.replay"))) {
+        crlf += l + "\r\n";
+    }
+    dftest::writeFile("crlf.replay", crlf);
+    df::Configuration c = replayConfig();
+    c.replay_play = "crlf.replay";
+    runListener(c);
+    EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
+    EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
+}
+
+TEST_F(ReplayRoundTrip, RecordsThisSystemsRandValuesAndPlaysOnlyWhereTheyMatch) {
+    const std::string text = dftest::readFile("run.replay");
+    EXPECT_NE(text.find("\n" + df::replayRandLine(df::randFingerprint())), std::string::npos)
+        << text;
+    // The same file without its rand line, as written before the line existed, still plays.
+    std::string old;
+    for (const std::string& l : linesOf(text)) {
+        if (l.rfind("rand ", 0) != 0) {
+            old += l + "\n";
+        }
+    }
+    dftest::writeFile("old.replay", old);
+    df::Configuration c = replayConfig();
+    c.replay_play = "old.replay";
+    runListener(c);
+    EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The file the recorder writes.
 
@@ -264,12 +297,13 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
     EXPECT_EQ(dftest::readFile("v.replay"),
               "df-replay 1\n"
               "# A df replay: play it with replay_play = <this file> in df-config.txt.\n"
-              "frame_time 33\nwindow_chars 80 24\nseed 1\nstart 0\n"
-              "0 music 0 open 100000\n"
-              "0 clock\n"
-              "1 press A\n"
-              "1 clock\n"
-              "2 music 0 offset 66000\n");
+              "frame_time 33\nwindow_chars 80 24\nseed 1\nstart 0\n" +
+                  df::replayRandLine(df::randFingerprint()) +
+                  "0 music 0 open 100000\n"
+                  "0 clock\n"
+                  "1 press A\n"
+                  "1 clock\n"
+                  "2 music 0 offset 66000\n");
     while (df::GM().getStepCount() < 5) {
         df::GM().step();
     }
@@ -450,6 +484,14 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:2: window_chars must be two whole numbers"},
         {"start not a number", "df-replay 1\nstart soon\n", none,
          "bad.replay:2: start must be a clock reading in microseconds, not 'soon'"},
+        {"rand value not a number", "df-replay 1\nrand 12 x\n", none,
+         "bad.replay:2: rand must be 1 to 16 whole numbers from 0 to 2147483647, not 'x'"},
+        {"rand without values", "df-replay 1\nrand\n", none,
+         "bad.replay:2: rand needs the generator's first values after srand(1)"},
+        // The values of no C library: a generator other than this system's.
+        {"rand of another system", HEADER + "rand 1 2 3\n0 clock\n0 end\n", none,
+         "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "
+         "after srand(1): 1 2 3; here: "},
         {"steps going backwards", HEADER + "0 clock\n1 press A\n# a comment\n0 press B\n", none,
          "bad.replay:9: step goes backwards (0 after 1 on line 7)"},
         {"a step without its clock line", HEADER + "0 clock\n2 clock\n", none,

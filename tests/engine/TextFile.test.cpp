@@ -40,6 +40,8 @@ TEST(TextFile, RefusesAFileOverTheCap) {
     EXPECT_TRUE(text.empty());
 }
 
+// Only Linux has a file whose size is not known ahead (Windows has no /proc).
+#ifdef __linux__
 TEST(TextFile, StopsAtTheCapWhenTheSizeIsNotKnownAhead) {
     // The kernel reports files under /proc as empty, yet this one holds well over 16 bytes.
     std::string text;
@@ -50,6 +52,7 @@ TEST(TextFile, StopsAtTheCapWhenTheSizeIsNotKnownAhead) {
         << error;
     EXPECT_GT(text.size(), 16U);
 }
+#endif
 
 TEST(TextFile, RefusesAMissingFileAndADirectory) {
     const dftest::TempDir dir;

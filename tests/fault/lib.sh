@@ -9,8 +9,14 @@ set -euo pipefail
 
 FAULT_GAME=$(realpath "$1")
 FAULT_WORK=$(realpath -m "$2")
-FAULT_BIN="$FAULT_GAME/arrowbeat"
-[ -x "$FAULT_BIN" ] || { echo "FAIL: no staged game at $FAULT_BIN" >&2; exit 1; }
+# FAULT_EMULATOR (the Windows build's tools/wine-run) runs the staged arrowbeat.exe.
+FAULT_EMULATOR=${FAULT_EMULATOR:-}
+if [ -n "$FAULT_EMULATOR" ]; then
+    FAULT_BIN="$FAULT_GAME/arrowbeat.exe"
+else
+    FAULT_BIN="$FAULT_GAME/arrowbeat"
+fi
+[ -f "$FAULT_BIN" ] || { echo "FAIL: no staged game at $FAULT_BIN" >&2; exit 1; }
 # The caller's environment must not pick another log or configuration.
 unset DF_LOG DF_CONFIG
 # A safety net far beyond every script's end: a run that reaches it did not end on Q.
@@ -106,7 +112,9 @@ fault_cycle_script() {
 # stdout and stderr go to stdout.txt and stderr.txt.
 fault_run() {
     FAULT_RC=0
-    (cd "$FAULT_DIR" && exec env "$@" "$FAULT_BIN" >stdout.txt 2>stderr.txt) || FAULT_RC=$?
+    # shellcheck disable=SC2086 # no emulator: no word
+    (cd "$FAULT_DIR" && exec env "$@" $FAULT_EMULATOR "$FAULT_BIN" >stdout.txt 2>stderr.txt) ||
+        FAULT_RC=$?
 }
 
 # fault_lines PATTERN: how many log lines contain the fixed string.

@@ -82,6 +82,13 @@ else
     echo "skip full disk cases: /dev/full is not writable here"
 fi
 
+# The last two cases are Linux's: /dev/stdout, SIGPIPE and a file size limit (SIGXFSZ) have no
+# counterpart a Windows program meets.
+if [ -n "$FAULT_EMULATOR" ]; then
+    fault_finish
+    exit 0
+fi
+
 # The log on a pipe whose reader goes away: no death by SIGPIPE; one line on stderr; exit 2.
 name="log on a closed pipe"
 fault_folder log-pipe

@@ -26,10 +26,18 @@ while IFS='|' read -r name display expected; do
     else
         fault_ok "$name" "exit code 1, '$expected'"
     fi
-done <<'CASES'
+done < <(if [ -n "$FAULT_EMULATOR" ]; then
+    # The Windows program under wine: no X server for wine means no OpenGL for the game.
+    cat <<'CASES'
+DISPLAY unset|-|DISPLAY: no display: cannot create an OpenGL context
+no X server there|:4711|DISPLAY: no display: cannot create an OpenGL context
+CASES
+else
+    cat <<'CASES'
 DISPLAY unset|-|DISPLAY: no display: DISPLAY is not set
 DISPLAY empty||DISPLAY: no display: DISPLAY is not set
 no X server there|:4711|DISPLAY: no display: cannot connect to X display ":4711"
 CASES
+fi)
 
 fault_finish

@@ -56,10 +56,19 @@ while IFS='|' read -r name path reason; do
     else
         fault_ok "$name" "$(grep -F 'CONFIG:' "$FAULT_DIR/game.log" | cut -c 1-110)"
     fi
-done <<'CASES'
+done < <(if [ -n "$FAULT_EMULATOR" ]; then
+    # The Windows program's C run-time reports both of the last two as a missing file.
+    cat <<'CASES'
+missing|no-such-config.txt|No such file or directory
+a symlink loop|loop.txt|No such file or directory
+under a regular file|df-config.txt/inner.txt|No such file or directory
+CASES
+else
+    cat <<'CASES'
 missing|no-such-config.txt|No such file or directory
 a symlink loop|loop.txt|Too many levels of symbolic links
 under a regular file|df-config.txt/inner.txt|Not a directory
 CASES
+fi)
 
 fault_finish

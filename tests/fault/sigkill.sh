@@ -34,7 +34,8 @@ cycles_script() {
 
 # start_game: the game in the background, in FAULT_DIR; its pid in GAME_PID.
 start_game() {
-    (cd "$FAULT_DIR" && exec "$FAULT_BIN" >stdout.txt 2>stderr.txt) &
+    # shellcheck disable=SC2086 # no emulator: no word
+    (cd "$FAULT_DIR" && exec $FAULT_EMULATOR "$FAULT_BIN" >stdout.txt 2>stderr.txt) &
     GAME_PID=$!
 }
 

@@ -89,7 +89,12 @@ std::string hashOf(const std::string& text) {
 /// The hash of digestOfRun() on the commit that wrote it down. A change of the game's or the
 /// engine's behaviour in these 600 steps changes it; write the new value here only together with
 /// a note in the commit saying why the behaviour changed.
+#ifdef _WIN32
+// The lanes come from the C run-time's rand(), and Microsoft's generator is not glibc's.
+constexpr char GOLDEN_DIGEST[] = "8634eeac8c56160c";
+#else
 constexpr char GOLDEN_DIGEST[] = "f9b4161a20887ea7";
+#endif
 
 TEST(Determinism, TheScriptedRunGivesTheGoldenDigest) {
     const std::string digest = digestOfRun();

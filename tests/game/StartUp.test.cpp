@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <sys/wait.h>
-
 namespace gametest {
 namespace {
 
@@ -120,11 +117,7 @@ TEST(Program, ExitCodes) {
             std::string("input_script = keys.txt\nmax_steps = 300\n") + c.extra_config;
         writeFixtures(assets);
         dftest::writeFile("keys.txt", "1 press Q\n");
-        const std::string command =
-            std::string(ARROWBEAT_BINARY) + " " + c.arguments + " > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+        EXPECT_EQ(dftest::runProgram(ARROWBEAT_BINARY, c.arguments), c.exit_code);
         const std::vector<dftest::LogLine> log = logLines();
         ASSERT_FALSE(log.empty());
         if (c.exit_code == 0) {

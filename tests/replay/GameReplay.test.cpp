@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -24,6 +25,15 @@ std::vector<std::string> messagesStartingWith(const std::string& path, const std
         }
     }
     return out;
+}
+
+// The game's lines of a log, one a line, as the fixture keeps them.
+std::string gameLinesText(const std::string& log) {
+    std::string text;
+    for (const std::string& line : dftest::gameLines(log)) {
+        text += line + "\n";
+    }
+    return text;
 }
 
 /// The game's own sprites, with a game-over animation of 6 steps instead of 72, and four short
@@ -83,6 +93,39 @@ TEST_F(GameReplay, PlaysBackTheSameGameLinesStepsAndTimes) {
         << dftest::readFile("game.replay");
     EXPECT_EQ(messagesStartingWith("replay.log", "GAME: shut down after "),
               messagesStartingWith("record.log", "GAME: shut down after "));
+    if (const char* keep = std::getenv("DF_RECORD_REPLAY_FIXTURE")) {
+        fs::copy_file("game.replay", fs::path(keep) / "wine.replay",
+                      fs::copy_options::overwrite_existing);
+        dftest::writeFile(fs::path(keep) / "wine-game-lines.txt", gameLinesText("record.log"));
+    }
+}
+
+// A game recorded by the Windows program under wine (fixtures/wine.replay, with the game lines of
+// its log in fixtures/wine-game-lines.txt): Microsoft's rand() chose its lanes. On Windows it
+// plays exactly as recorded; on Linux, whose rand() gives other lanes from the same seed, it is
+// refused with one line. To record it again, in the windows build:
+//   DF_RECORD_REPLAY_FIXTURE=tests/replay/fixtures ctest --preset windows -R GameReplay.Plays
+TEST(GameReplayFixture, ARunRecordedUnderWinePlaysOnlyWhereRandMatches) {
+    const dftest::TempDir dir;
+    writeAssets();
+    const fs::path fixtures = ARROWBEAT_REPLAY_FIXTURES;
+    fs::copy_file(fixtures / "wine.replay", "wine.replay");
+    const std::string config =
+        "frame_time = 10\nreplay_play = wine.replay\nlog_file = replay.log\n";
+#ifdef _WIN32
+    runGame(config);
+    EXPECT_EQ(gameLinesText("replay.log"), dftest::readFile(fixtures / "wine-game-lines.txt"));
+#else
+    dftest::writeFile("df-config.txt", dftest::headlessConfigText(config));
+    resetClassLevelState();
+    EXPECT_FALSE(startUpGame());
+    df::GM().shutDown();
+    const std::vector<std::string> lines = messagesStartingWith("replay.log", "REPLAY: ");
+    ASSERT_EQ(lines.size(), 1U) << dftest::readFile("replay.log");
+    EXPECT_NE(lines[0].find("wine.replay:7: recorded on a system whose rand() differs"),
+              std::string::npos)
+        << lines[0];
+#endif
 }
 
 TEST_F(GameReplay, RecordsTheSongsEndAsTheStreamReportedIt) {

@@ -42,9 +42,15 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <sys/prctl.h>
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SOAK_UNDER_ASAN 1
@@ -57,7 +63,7 @@
 #ifdef SOAK_UNDER_ASAN
 // The sanitizer runtime's count of the program's live heap bytes. g++ ships no header for it.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
+#elif !defined(_WIN32)
 #include <malloc.h>
 #endif
 
@@ -84,6 +90,23 @@ struct Resident {
     std::int64_t own = 0;   ///< anonymous and shared-memory pages: what the program allocated
     std::int64_t file = 0;  ///< pages of mapped files: the binary and its libraries
 };
+#ifdef _WIN32
+/// Windows tells the private bytes (what the program allocated) and the whole working set; the
+/// rest of the working set is mapped files.
+PROCESS_MEMORY_COUNTERS_EX processMemory() {
+    PROCESS_MEMORY_COUNTERS_EX counters{};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                         sizeof(counters));
+    return counters;
+}
+Resident residentBytes() {
+    const PROCESS_MEMORY_COUNTERS_EX counters = processMemory();
+    const auto own = static_cast<std::int64_t>(counters.PrivateUsage);
+    const auto working_set = static_cast<std::int64_t>(counters.WorkingSetSize);
+    return {own, std::max<std::int64_t>(0, working_set - own)};
+}
+#else
 Resident residentBytes() {
     std::ifstream status("/proc/self/status");
     Resident resident;
@@ -100,11 +123,15 @@ Resident residentBytes() {
     }
     return resident;
 }
+#endif
 
 /// Bytes the program has allocated and not freed.
 std::int64_t heapInUse() {
 #ifdef SOAK_UNDER_ASAN
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+#elif defined(_WIN32)
+    // msvcrt's heap has no cheap in-use counter; the private bytes follow it closely enough.
+    return static_cast<std::int64_t>(processMemory().PrivateUsage);
 #else
     const struct mallinfo2 info = mallinfo2();
     return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
@@ -263,9 +290,12 @@ private:
 bool exists(const char* type) { return !df::WM().objectsOfType(type).empty(); }
 
 TEST(Soak, MillionStepsOfRandomKeysThroughEveryScreen) {
+#ifndef _WIN32
+    // Transparent huge pages would make the resident size jump by 2 MB at a time.
     if (prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
         std::perror("soak: prctl(PR_SET_THP_DISABLE)");
     }
+#endif
     const dftest::TempDir dir;
     writeRunFolder();
     const int total_steps = stepsToRun();

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
-#include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace dftest {
 
@@ -39,11 +42,22 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) 
 ScopedEnv::~ScopedEnv() { setEnv(m_name, m_had ? m_old.c_str() : ""); }
 
 TempDir::TempDir() : m_previous(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dftest-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
+    // A random name that nobody else has created: create_directory says whether it made it.
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+        std::array<char, 24> name{};
+        std::snprintf(name.data(), name.size(), "dftest-%012llx",
+                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+        std::error_code ec;
+        if (std::filesystem::create_directory(base / name.data(), ec)) {
+            m_path = base / name.data();
+        }
     }
-    m_path = pattern;
+    if (m_path.empty()) {
+        throw std::runtime_error("cannot create a temporary directory in " + base.string());
+    }
     std::filesystem::current_path(m_path);
 }
 
@@ -51,6 +65,21 @@ TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::current_path(m_previous, ec);
     std::filesystem::remove_all(m_path, ec);
+}
+
+int runProgram(const std::filesystem::path& program, const std::string& arguments) {
+#ifdef _WIN32
+    // A path without a drive is the build machine's, whose root wine shows as drive Z:.
+    const std::filesystem::path full = program.has_root_name() ? program : "Z:" / program;
+    const std::string command = "\"" + full.lexically_normal().make_preferred().string() + "\" " +
+                                arguments + " > NUL 2>&1";
+    // The C run-time's system gives the program's exit code itself.
+    return std::system(command.c_str());
+#else
+    const std::string command = "'" + program.string() + "' " + arguments + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {

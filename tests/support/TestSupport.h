@@ -26,6 +26,9 @@ private:
     std::filesystem::path m_previous;
 };
 
+/// Runs program with arguments through the system's shell, output discarded. Returns its exit
+/// code, or -1 when it did not exit normally.
+int runProgram(const std::filesystem::path& program, const std::string& arguments);
 /// Sets an environment variable (an empty value for "unset") for the scope, and puts back the
 /// earlier value after it.
 class ScopedEnv {

@@ -7,6 +7,14 @@
 #include <string>
 #include <string_view>
 
+// MinGW's `printf` format means Microsoft's dialect (no %zu); the engine formats with the C++
+// library's C99-conforming printf there, which is what gnu_printf checks.
+#if defined(__MINGW32__)
+#define DF_PRINTF_FORMAT gnu_printf
+#else
+#define DF_PRINTF_FORMAT printf
+#endif
+
 namespace df {
 
 /// The engine's log file. Each line reads "<seconds with ms> step <N>  <message>", the time being
@@ -29,7 +37,7 @@ public:
     /// and each further line of the text becomes a log line of its own. Safe from any thread.
     /// Returns the number of characters of the message, or -1 when the log is not open. A log
     /// whose write failed stays open: its lines are lost, and the failure was reported once.
-    int writeLog(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    int writeLog(const char* fmt, ...) __attribute__((format(DF_PRINTF_FORMAT, 2, 3)));
     /// Writes the message verbatim as one line (never as a format).
     int writeMessage(std::string_view message);
 

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// These two differ between systems: platform/posix/ and platform/windows/ implement them, and
+// engine/CMakeLists.txt picks one.
+
 namespace df {
 
 /// Microseconds on the steady (monotonic) time line that real pacing uses.
@@ -9,6 +12,8 @@ int64_t steadyMicros();
 
 /// Sleeps until the steady time reaches deadline (absolute, so early wake-ups and signals cost
 /// nothing: the sleep resumes towards the same instant). Returns at once for a past deadline.
+/// When the system's precise sleep fails, a coarser one takes its place: it never returns early
+/// and never busy-waits.
 void sleepUntilMicros(int64_t deadline);
 
 }  // namespace df

@@ -8,25 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace df {
 
-int64_t steadyMicros() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
-void sleepUntilMicros(int64_t deadline) {
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(deadline / 1000000);
-    ts.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
-    // Restart after a signal: the deadline is absolute, so no time is lost or gained.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
-    }
-}
+// steadyMicros and sleepUntilMicros differ between systems: platform/posix/ and
+// platform/windows/ (engine/CMakeLists.txt picks one).
 
 namespace {
 

@@ -137,7 +137,7 @@ private:
         return std::nullopt;
     }
 
-    /// A header line: one of the four keys, each given once.
+    /// A header line: one of the five keys (rand optional), each given once.
     std::optional<std::string> headerLine(std::string_view rest) {
         using Reader = std::optional<std::string> (ReplayParser::*)(std::string_view);
         struct Key {
@@ -145,11 +145,12 @@ private:
             bool ReplayParser::*seen;
             Reader read;
         };
-        static constexpr std::array<Key, 4> KEYS{{
+        static constexpr std::array<Key, 5> KEYS{{
             {"frame_time", &ReplayParser::m_have_frame_time, &ReplayParser::frameTimeValue},
             {"window_chars", &ReplayParser::m_have_size, &ReplayParser::windowCharsValue},
             {"seed", &ReplayParser::m_have_seed, &ReplayParser::seedValue},
             {"start", &ReplayParser::m_have_start, &ReplayParser::startValue},
+            {"rand", &ReplayParser::m_have_rand, &ReplayParser::randValue},
         }};
         const std::string_view key = takeField(rest);
         for (const Key& k : KEYS) {
@@ -166,7 +167,7 @@ private:
             return std::nullopt;
         }
         return "unknown header line " + quoted(key) +
-               " (expected frame_time, window_chars, seed or start)";
+               " (expected frame_time, window_chars, seed, start or rand)";
     }
 
     /// "frame_time N": milliseconds per step.
@@ -212,6 +213,25 @@ private:
     }
 
     /// "start T": the clock's first reading, which every later one follows.
+    std::optional<std::string> randValue(std::string_view rest) {
+        // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
+        std::vector<int64_t> values;
+        for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
+            const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
+            if (!value || values.size() == MAX_RAND_VALUES) {
+                return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
+                       " whole numbers from 0 to 2147483647, not " + quoted(v);
+            }
+            values.push_back(*value);
+        }
+        if (values.empty()) {
+            return "rand needs the generator's first values after srand(1)";
+        }
+        m_out.rand_values = std::move(values);
+        m_out.rand_line = m_line;
+        return std::nullopt;
+    }
+
     std::optional<std::string> startValue(std::string_view rest) {
         const std::string_view v = takeField(rest);
         const auto start = parseDecimal(v, true);
@@ -434,6 +454,8 @@ private:
     bool m_have_size = false;
     bool m_have_seed = false;
     bool m_have_start = false;
+    bool m_have_rand = false;
+    static constexpr std::size_t MAX_RAND_VALUES = 16;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
@@ -483,6 +505,14 @@ std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
            "frame_time " + std::to_string(frame_time) + "\n" + "window_chars " +
            std::to_string(chars_h) + " " + std::to_string(chars_v) + "\n" + "seed " +
            std::to_string(seed) + "\n" + "start " + std::to_string(start) + "\n";
+}
+
+std::string replayRandLine(const std::vector<int64_t>& values) {
+    std::string line = "rand";
+    for (const int64_t v : values) {
+        line += " " + std::to_string(v);
+    }
+    return line + "\n";
 }
 
 std::string replayClockLine(int step, int64_t predicted, const std::vector<int64_t>& readings) {

@@ -55,6 +55,10 @@ struct Replay {
     int chars_v = 0;          ///< the world's height in characters
     int64_t seed = 0;         ///< the seed given to srand
     int64_t start = 0;        ///< the clock's first reading, microseconds
+    /// The recording system's first rand() values after srand(1) (optional line; empty when the
+    /// file has none, as files written before it was added).
+    std::vector<int64_t> rand_values;
+    int rand_line = 0;        ///< where rand was given, for messages
     int frame_time_line = 0;  ///< where frame_time was given, for messages
     int size_line = 0;        ///< where window_chars was given, for messages
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
@@ -83,6 +87,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// The header: the version line, a comment, frame_time, window_chars, seed and start.
 [[nodiscard]] std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
                                        int64_t start);
+/// "rand v1 v2 ...": the recording system's first rand() values after srand(1); optional, after
+/// the header.
+[[nodiscard]] std::string replayRandLine(const std::vector<int64_t>& values);
 /// "<step> clock d1 d2 ...": the first reading as a difference from predicted, each further one
 /// from the one before, trailing zeros left out (a reading past the listed ones repeats the last).
 [[nodiscard]] std::string replayClockLine(int step, int64_t predicted,

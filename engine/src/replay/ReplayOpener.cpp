@@ -1,5 +1,6 @@
 #include "replay/ReplayOpener.h"
 
+#include "RandFingerprint.h"
 #include "TextFile.h"
 #include "df/Configuration.h"
 #include "replay/ReplayFile.h"
@@ -26,6 +27,23 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
     Diagnostic problem;
     if (!parseReplay(text, replay, problem)) {
         error = located(path, problem);
+        return nullptr;
+    }
+    // The lanes come from the C run-time's rand(): another system's generator would play another
+    // game from the same seed. Files without the line (older ones) play as they always did.
+    if (!replay.rand_values.empty() && replay.rand_values != randFingerprint()) {
+        const auto list = [](const std::vector<int64_t>& values) {
+            std::string joined;
+            for (const int64_t v : values) {
+                joined += (joined.empty() ? "" : " ") + std::to_string(v);
+            }
+            return joined;
+        };
+        error = path + ":" + std::to_string(replay.rand_line) +
+                ": recorded on a system whose rand() differs from this one's (first values after "
+                "srand(1): " +
+                list(replay.rand_values) + "; here: " + list(randFingerprint()) +
+                "): the arrows would fall in other lanes, so it is not played";
         return nullptr;
     }
     // The world's size and the step length shape the run; a replay played with others would
@@ -71,6 +89,8 @@ std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::vector<std
     if (config.replay_record.empty() && config.replay_play.empty()) {
         return nullptr;
     }
+    // Before the engine seeds the generator: working the fingerprint out reseeds it.
+    (void)randFingerprint();
     if (!config.replay_record.empty() && !config.replay_play.empty()) {
         error = "replay_record and replay_play are both set: a run records a replay or plays one";
         return nullptr;

@@ -1,6 +1,8 @@
 #include "replay/ReplayRecorder.h"
 
 #include "EngineClock.h"
+#include "FilePath.h"
+#include "RandFingerprint.h"
 #include "RunOutcome.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
@@ -10,6 +12,7 @@
 #include "replay/ReplayFile.h"
 #include "replay/ReplayMusicStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -37,7 +40,13 @@ public:
 
     /// Creates or truncates path. Returns false with the reason in error.
     bool open(const std::string& path, std::string& error) {
+#ifdef _WIN32
+        // Binary, or Windows would end each line with CRLF; its handles are not inherited by
+        // default, so there is no close-on-exec flag to give.
+        m_fd = ::_wopen(utf8Path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
+#else
         m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+#endif
         if (m_fd < 0) {
             error = std::strerror(errno);
             return false;
@@ -51,7 +60,10 @@ public:
     bool write(const std::string& text, std::string& error) {
         std::size_t done = 0;
         while (done < text.size()) {
-            const ssize_t n = ::write(m_fd, text.data() + done, text.size() - done);
+            // Windows' write takes an unsigned int count; a line is far shorter anyway.
+            const auto count =
+                static_cast<unsigned int>(std::min<std::size_t>(text.size() - done, 1U << 30U));
+            const auto n = ::write(m_fd, text.data() + done, count);
             if (n < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -129,7 +141,8 @@ public:
         m_active = true;
         m_step = 0;
         m_predicted = m_start;
-        write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start));
+        write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start) +
+              replayRandLine(randFingerprint()));
     }
 
     void input(int step, const InputBatch& batch) {

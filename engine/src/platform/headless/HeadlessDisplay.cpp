@@ -1,3 +1,4 @@
+#include "FilePath.h"
 #include "RunOutcome.h"
 #include "Utf8.h"
 #include "df/LogManager.h"
@@ -119,7 +120,7 @@ std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
                                                     std::string& error) {
     std::FILE* dump = nullptr;
     if (!dump_path.empty()) {
-        dump = std::fopen(dump_path.c_str(), "w");
+        dump = openFile(dump_path, "wb");
         if (dump == nullptr) {
             error = "cannot open frame dump '" + dump_path + "'";
             return nullptr;

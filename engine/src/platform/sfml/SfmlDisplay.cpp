@@ -102,6 +102,13 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
         error = "cannot load font file \"" + config.font_file + "\": " + why;
         return false;
     }
+    // Without a display (wine with no X server, a Windows session without a desktop) there is no
+    // OpenGL: every glyph below would fail to reach the font texture, one error line each, and
+    // every frame after them.
+    if (sf::Texture::getMaximumSize() == 0) {
+        error = "no display: cannot create an OpenGL context";
+        return false;
+    }
     // A window larger than the desktop cannot be seen whole, and under a software driver its
     // drawing costs grow with its pixels until the game stops answering keys.
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
@@ -145,6 +152,10 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
         }
     }
     m_texture_size = m_p_surface->font.getTexture(m_char_size).getSize();
+    if (m_texture_size.x == 0 || m_texture_size.y == 0) {
+        error = "cannot create the font texture (no OpenGL context)";
+        return false;
+    }
     const std::size_t cells = static_cast<std::size_t>(config.window_horizontal_chars) *
                               static_cast<std::size_t>(config.window_vertical_chars);
     m_still.reserve(cells * 6U);
@@ -175,10 +186,15 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
             sf::VideoMode(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height)), m_title,
             sf::Style::Default);
     }
-    if (!m_p_surface->window.isOpen()) {
+    // Without a display (wine with no X server, a Windows session without a desktop) the window
+    // may exist while its OpenGL context does not; every frame would then fail.
+    if (!m_p_surface->window.isOpen() || m_p_surface->window.getSize().x == 0 ||
+        m_p_surface->window.getSize().y == 0 || !m_p_surface->window.setActive(true)) {
         return false;
     }
+#if defined(__linux__)
     watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
+#endif  // elsewhere the handle is no X window id, and nothing destroys the window unseen
     m_fullscreen = fullscreen;
     // SFML centres new windows with a formula that can push them off the screen.
     m_p_surface->window.setPosition({0, 0});

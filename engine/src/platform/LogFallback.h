@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace df {
+
+/// Called when the log file at path cannot be created (the log has said why on stderr): whether
+/// the run goes on without a log. A Windows program started from Explorer has no stderr, so
+/// nobody would learn why it did not start: it says so in a message box, once, and goes on
+/// without a log file. With a stderr to read (and on other systems) start-up fails, as the
+/// message there says. platform/posix/ and platform/windows/ implement it.
+bool goOnWithoutLog(const std::string& path);
+
+}  // namespace df

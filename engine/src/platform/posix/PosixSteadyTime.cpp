@@ -1,0 +1,33 @@
+#include "platform/SteadyTime.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace df {
+
+int64_t steadyMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void sleepUntilMicros(int64_t deadline) {
+    timespec ts{};
+    ts.tv_sec = static_cast<time_t>(deadline / 1000000);
+    ts.tv_nsec = static_cast<long>((deadline % 1000000) * 1000);
+    // Restart after a signal: the deadline is absolute, so no time is lost or gained. Any other
+    // error would repeat at once, so it must not be retried the same way.
+    int rc = 0;
+    while ((rc = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr)) == EINTR) {
+    }
+    if (rc == 0) {
+        return;
+    }
+    for (int64_t now = steadyMicros(); now < deadline; now = steadyMicros()) {
+        std::this_thread::sleep_for(std::chrono::microseconds(deadline - now));
+    }
+}
+
+}  // namespace df
