@@ -189,7 +189,7 @@ void SongSelect::startSong1() { startSong(SONGS[0]); }
 void SongSelect::startSong2() { startSong(SONGS[1]); }
 void SongSelect::startSong3() { startSong(SONGS[2]); }
 
-void SongSelect::startSong(const Song& song) {
+void SongSelect::startSong(const SongChoice& song) {
     if (m_song_started) {
         return;
     }

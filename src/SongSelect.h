@@ -13,8 +13,8 @@ class Music;
 /// Type string of the song select object, with a small s; the game-over screen removes it by it.
 inline constexpr char SONG_SELECT_TYPE[] = "Songselect";
 
-/// One song of the song select screen.
-struct Song {
+/// One song of the song select screen: the key that chooses it and how its run spawns arrows.
+struct SongChoice {
     df::Keyboard::Key key;    ///< the main-keyboard digit that chooses it
     const char* music_label;  ///< its music in the resource manager
     int beat_ms;              ///< beat period, milliseconds
@@ -22,7 +22,7 @@ struct Song {
 };
 
 /// The three songs, chosen with the digits 1, 2 and 3.
-inline constexpr std::array<Song, 3> SONGS{{
+inline constexpr std::array<SongChoice, 3> SONGS{{
     {df::Keyboard::NUM1, "tetris", 403, 12},
     {df::Keyboard::NUM2, "travelers music", 652, 19},
     {df::Keyboard::NUM3, "weight of the world", 400, 12},
@@ -61,7 +61,7 @@ private:
     void startSong1();
     void startSong2();
     void startSong3();
-    void startSong(const Song& song);
+    void startSong(const SongChoice& song);
 
     /// The chosen song's music, owned by the resource manager; null before a choice or when its
     /// label was not loaded.

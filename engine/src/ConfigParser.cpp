@@ -1,3 +1,5 @@
+#include "ConfigParser.h"
+
 #include "ControlsConfig.h"
 #include "TextFields.h"
 #include "df/Configuration.h"

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view BIND_PREFIX = "bind_";
 constexpr std::string_view PAD_PREFIX = "pad_";
+/// Switches fullscreen; the game never sees it, so nothing may produce it or be it.
+constexpr Keyboard::Key ENGINE_KEY = Keyboard::F11;
 
 std::string_view trimBlanks(std::string_view s) {
     constexpr std::string_view blanks = " \t\r";
@@ -76,6 +78,9 @@ std::optional<std::string> setKeyBinding(std::string_view key, Keyboard::Key eng
     std::vector<Keyboard::Key> physical;
     if (auto problem = readList(key, value, "key", Keyboard::keyFromName, physical)) {
         return problem;
+    }
+    if (std::find(physical.begin(), physical.end(), ENGINE_KEY) != physical.end()) {
+        return std::string(key) + ": F11 is the engine's own key (fullscreen); it cannot be bound";
     }
     for (const KeyBinding& other : config.key_bindings) {
         if (other.key == engine_key) {
@@ -170,6 +175,11 @@ bool setControlSetting(std::string_view key, std::string_view value, Configurati
         problem = "unknown key " + quoted(key) + " (" +
                   std::string(bind ? BIND_PREFIX : PAD_PREFIX) +
                   " is followed by a key's name, such as Left)";
+        return true;
+    }
+    if (*engine_key == ENGINE_KEY) {
+        problem =
+            std::string(key) + ": F11 is the engine's own key (fullscreen); it cannot be bound";
         return true;
     }
     problem = bind ? setKeyBinding(key, *engine_key, value, config)

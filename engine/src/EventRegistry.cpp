@@ -56,9 +56,4 @@ int EventRegistry::deliver(const Event& event) const {
     return count;
 }
 
-std::size_t EventRegistry::receiverCount(const std::string& event_type) const {
-    const auto it = m_receivers.find(event_type);
-    return it == m_receivers.end() ? 0 : it->second.size();
-}
-
 }  // namespace df

@@ -20,7 +20,6 @@ public:
     int remove(Object* p_o, const std::string& event_type);
     /// Delivers to the active receivers; returns how many received it.
     int deliver(const Event& event) const;
-    [[nodiscard]] std::size_t receiverCount(const std::string& event_type) const;
 
 private:
     struct Receiver {

@@ -1,5 +1,6 @@
 #include "df/GameManager.h"
 
+#include "ConfigParser.h"
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "OutputCheck.h"
@@ -83,38 +84,40 @@ GameManager& GameManager::getInstance() {
 }
 
 int GameManager::startUp() {
+    Configuration config;
+    m_pending_notes.clear();
+    readConfigFile(config);
+    return startUp(config);
+}
+
+void GameManager::readConfigFile(Configuration& config) {
     const char* env = std::getenv("DF_CONFIG");
     // A file named by the environment was meant: it must be there. The default may be missing.
     const bool named = env != nullptr && *env != '\0';
     const std::string path = named ? env : "df-config.txt";
-    Configuration config;
-    m_pending_notes.clear();
     std::error_code ec;
-    if (named || std::filesystem::exists(path, ec)) {
-        std::string text;
-        std::string error;
-        if (!readTextFile(path, MAX_CONFIG_BYTES, text, error)) {
-            if (named) {
-                m_pending_notes.push_back("CONFIG: " + path +
-                                          ": cannot read the configuration file named by "
-                                          "DF_CONFIG: " +
-                                          unreadableReason(path, error));
-                m_config_unreadable = true;
-            } else {
-                m_pending_notes.push_back("CONFIG: " + path + ": " + error +
-                                          "; using the defaults");
-            }
-        } else {
-            m_config_path = path;
-            std::vector<Diagnostic> problems;
-            parseConfiguration(text, config, problems);
-            for (const Diagnostic& d : problems) {
-                m_pending_notes.push_back("CONFIG: " + path + ":" + std::to_string(d.line) + ": " +
-                                          d.message);
-            }
-        }
+    if (!named && !std::filesystem::exists(path, ec)) {
+        return;
     }
-    return startUp(config);
+    std::string text;
+    std::string error;
+    if (!readTextFile(path, MAX_CONFIG_BYTES, text, error)) {
+        if (named) {
+            m_pending_notes.push_back("CONFIG: " + path +
+                                      ": cannot read the configuration file named by DF_CONFIG: " +
+                                      unreadableReason(path, error));
+            m_config_unreadable = true;
+        } else {
+            m_pending_notes.push_back("CONFIG: " + path + ": " + error + "; using the defaults");
+        }
+        return;
+    }
+    m_config_path = path;
+    std::vector<Diagnostic> problems;
+    parseConfiguration(text, config, problems);
+    for (const Diagnostic& d : problems) {
+        m_pending_notes.push_back("CONFIG: " + located(path, d));
+    }
 }
 
 int GameManager::startUp(const Configuration& config) {
@@ -141,7 +144,7 @@ int GameManager::startUp(const Configuration& config) {
     // A replay to play sets the display, clock, audio and seed; one to record wraps the clock.
     std::string replay_error;
     if (!clash) {
-        m_p_replay = openReplay(m_config, replay_error);
+        m_p_replay = openReplay(m_config, m_pending_notes, replay_error);
     }
     Platform platform;
     startClock(platform);
@@ -160,13 +163,8 @@ int GameManager::startUp(const Configuration& config) {
                   modeName(m_config.display), modeName(m_config.clock), modeName(m_config.audio),
                   m_config.window_horizontal_chars, m_config.window_vertical_chars,
                   m_config.frame_time);
-    if (!makeDevices(m_config, platform)) {
+    if (!makeRunDevices(platform)) {
         return -1;
-    }
-    // Pushed keys join the input before a replay records or replaces it.
-    platform.input = IM().addPushedInput(std::move(platform.input));
-    if (m_p_replay) {
-        m_p_replay->wrapDevices(platform);
     }
     startManagers(platform);
     if (m_p_replay) {
@@ -182,6 +180,18 @@ void GameManager::startClock(Platform& platform) {
         m_p_replay->wrapTime(platform);
     }
     EngineClock::get().start(std::move(platform.time));
+}
+
+bool GameManager::makeRunDevices(Platform& platform) {
+    if (!makeDevices(m_config, platform)) {
+        return false;
+    }
+    // Pushed keys join the input before a replay records or replaces it.
+    platform.input = IM().addPushedInput(std::move(platform.input));
+    if (m_p_replay) {
+        m_p_replay->wrapDevices(platform);
+    }
+    return true;
 }
 
 std::optional<OutputClash> GameManager::findClash() {

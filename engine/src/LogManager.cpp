@@ -24,14 +24,18 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    m_p_file = openFile(path, "wb");
-    if (m_p_file == nullptr) {
-        std::fprintf(stderr, "arrowbeat: cannot open log file '%s': %s\n", path.c_str(),
+    std::FILE* p_file = openFile(path, "wb");
+    if (p_file == nullptr) {
+        std::fprintf(stderr, "df: cannot open log file '%s': %s\n", path.c_str(),
                      std::strerror(errno));
         return -1;
     }
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_p_file = p_file;
+        m_failed = false;
+    }
     m_path = path;
-    m_failed = false;
     setStarted(true);
     return 0;
 }
@@ -57,7 +61,13 @@ void LogManager::setFlush(bool flush) {
     }
 }
 
+bool LogManager::getFlush() const {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_do_flush;
+}
+
 int LogManager::writeLog(const char* fmt, ...) {
+    // Whether the log is open is for writeMessage to tell, under the lock that shutDown holds.
     if (fmt == nullptr) {
         return -1;
     }

@@ -34,14 +34,44 @@ void ResourceManager::shutDown() {
     setStarted(false);
 }
 
-int ResourceManager::loadSprite(const std::string& filename, const std::string& label) {
-    if (m_sprites.size() >= static_cast<std::size_t>(MAX_SPRITES)) {
-        LM().writeLog("SPRITE: %s: cannot load '%s': already %d sprites", filename.c_str(),
-                      label.c_str(), MAX_SPRITES);
-        return -1;
+namespace {
+
+/// What the sprite and music stores have in common for a load: its log prefix, the name of what
+/// it holds and its limit.
+struct StoreKind {
+    const char* prefix;
+    const char* plural;
+    int max;
+};
+
+/// Whether store has room for one more and label is free; if not, one log line says why.
+template <typename Store>
+bool roomFor(const Store& store, const StoreKind& kind, const std::string& filename,
+             const std::string& label) {
+    if (store.size() >= static_cast<std::size_t>(kind.max)) {
+        LM().writeLog("%s: %s: cannot load '%s': already %d %s", kind.prefix, filename.c_str(),
+                      label.c_str(), kind.max, kind.plural);
+        return false;
     }
-    if (m_sprites.contains(label)) {
-        LM().writeLog("SPRITE: %s: label '%s' is already loaded", filename.c_str(), label.c_str());
+    if (store.contains(label)) {
+        LM().writeLog("%s: %s: label '%s' is already loaded", kind.prefix, filename.c_str(),
+                      label.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// Labels the resource and keeps it in store.
+template <typename Store, typename Resource>
+void keep(Store& store, const std::string& label, std::unique_ptr<Resource> resource) {
+    resource->setLabel(label);
+    store.emplace(label, std::move(resource));
+}
+
+}  // namespace
+
+int ResourceManager::loadSprite(const std::string& filename, const std::string& label) {
+    if (!roomFor(m_sprites, {"SPRITE", "sprites", MAX_SPRITES}, filename, label)) {
         return -1;
     }
     std::string text;
@@ -53,16 +83,10 @@ int ResourceManager::loadSprite(const std::string& filename, const std::string& 
     Diagnostic problem;
     std::unique_ptr<Sprite> sprite = parseSprite(text, problem);
     if (!sprite) {
-        if (problem.line > 0) {
-            LM().writeLog("SPRITE: %s:%d: %s", filename.c_str(), problem.line,
-                          problem.message.c_str());
-        } else {
-            LM().writeLog("SPRITE: %s: %s", filename.c_str(), problem.message.c_str());
-        }
+        LM().writeLog("SPRITE: %s", located(filename, problem).c_str());
         return -1;
     }
-    sprite->setLabel(label);
-    m_sprites.emplace(label, std::move(sprite));
+    keep(m_sprites, label, std::move(sprite));
     return 0;
 }
 
@@ -76,13 +100,7 @@ Sprite* ResourceManager::getSprite(const std::string& label) const {
 }
 
 int ResourceManager::loadMusic(const std::string& filename, const std::string& label) {
-    if (m_musics.size() >= static_cast<std::size_t>(MAX_MUSICS)) {
-        LM().writeLog("MUSIC: %s: cannot load '%s': already %d tracks", filename.c_str(),
-                      label.c_str(), MAX_MUSICS);
-        return -1;
-    }
-    if (m_musics.contains(label)) {
-        LM().writeLog("MUSIC: %s: label '%s' is already loaded", filename.c_str(), label.c_str());
+    if (!roomFor(m_musics, {"MUSIC", "tracks", MAX_MUSICS}, filename, label)) {
         return -1;
     }
     WavInfo info;
@@ -106,9 +124,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
             "it plays for %.3f s",
             filename.c_str(), static_cast<double>(info.duration_us) / 1.0e6);
     }
-    auto music = std::make_unique<Music>(std::move(stream));
-    music->setLabel(label);
-    m_musics.emplace(label, std::move(music));
+    keep(m_musics, label, std::make_unique<Music>(std::move(stream)));
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "df/Configuration.h"
+#include "Diagnostic.h"
 #include "df/Sprite.h"
 
 #include <memory>

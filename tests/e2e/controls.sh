@@ -15,27 +15,6 @@ e2e_wait_for 'PROBE audio'
 xdotool mousemove 200 200  # keys go to the window under the pointer when nothing has the focus
 sleep 0.2
 
-region_matches() {  # region_matches SHOT W H X Y R G B (as in screenshot.sh)
-    local mean
-    mean=$(convert "$1" -crop "$2x$3+$4+$5" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)
-    awk -v m="$mean" -v r="$6" -v g="$7" -v b="$8" 'BEGIN {
-        split(m, c, " ")
-        printf "mean %.3f %.3f %.3f", c[1], c[2], c[3]
-        d = 0.06
-        ok = (c[1] - r / 255) ^ 2 <= d * d && (c[2] - g / 255) ^ 2 <= d * d && (c[3] - b / 255) ^ 2 <= d * d
-        exit ok ? 0 : 1 }'
-}
-status=0
-check() {  # check SHOT WHAT W H X Y R G B
-    local shot=$1 what=$2 result
-    shift 2
-    if result=$(region_matches "$shot" "$@"); then
-        echo "ok   $what: $result"
-    else
-        echo "FAIL $what: $result, expected $5 $6 $7 in $1x$2+$3+$4"
-        status=1
-    fi
-}
 window_size() {  # window_size WID: "W H" as xwininfo reports it
     xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'
 }
@@ -108,7 +87,7 @@ if [ "$keys" = "$expected" ]; then
     echo "ok   keys: $keys"
 else
     echo "FAIL keys: $keys expected $expected"
-    status=1
+    E2E_STATUS=1
 fi
 # --- fullscreen = true: the first window already covers the screen ---
 e2e_config "$title" "fullscreen = true"
@@ -123,5 +102,5 @@ check "$shot" "fullscreen at start-up: red block at (10, 5)" 6 12 165 246 230 70
 e2e_wait_exit 10
 [ "$PROBE_RC" -eq 0 ] || e2e_fail "the fullscreen probe exited with $PROBE_RC"
 
-[ "$status" -eq 0 ] || e2e_fail "the controls did not work as configured (pictures in $E2E_WORK)"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "the controls did not work as configured (pictures in $E2E_WORK)"
 echo "PASS"

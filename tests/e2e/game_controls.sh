@@ -15,8 +15,9 @@ game="$E2E_WORK/game"
 cp -R "$RUN_DIR" "$game"
 E2E_LOG="$game/df.log"
 unset DF_CONFIG
-# The staged settings stay as they are (all commented out), with the binding after them.
-printf 'audio = simulated\nbind_Left = D\n' >>"$game/df-config.txt"
+# The staged settings stay as they are (all commented out); a fixed seed makes the lanes the same
+# every run.
+printf 'audio = simulated\nrandom_seed = 1\nbind_Left = D\n' >>"$game/df-config.txt"
 (cd "$game" && exec ./arrowbeat >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
 PROBE_PID=$!
 

@@ -125,3 +125,30 @@ e2e_wait_exit() {
 e2e_messages() {
     awk '$2 == "step" { s = $3; sub(/^ *[^ ]+ +step +[0-9]+ +/, ""); print s, $0 }' "$E2E_LOG"
 }
+
+# region_matches SHOT W H X Y R G B: the region's mean colour is R G B (0-255 each) give or take
+# 0.06 of full scale per channel; prints the mean it found.
+region_matches() {
+    local mean
+    mean=$(convert "$1" -crop "$2x$3+$4+$5" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)
+    awk -v m="$mean" -v r="$6" -v g="$7" -v b="$8" 'BEGIN {
+        split(m, c, " ")
+        printf "mean %.3f %.3f %.3f", c[1], c[2], c[3]
+        d = 0.06
+        ok = (c[1] - r / 255) ^ 2 <= d * d && (c[2] - g / 255) ^ 2 <= d * d && (c[3] - b / 255) ^ 2 <= d * d
+        exit ok ? 0 : 1 }'
+}
+
+# check SHOT WHAT W H X Y R G B: region_matches, reported as one ok/FAIL line; a failure sets
+# E2E_STATUS to 1 and the caller fails the test at its end.
+E2E_STATUS=0
+check() {
+    local shot=$1 what=$2 result
+    shift 2
+    if result=$(region_matches "$shot" "$@"); then
+        echo "ok   $what: $result"
+    else
+        echo "FAIL $what: $result, expected $5 $6 $7 in $1x$2+$3+$4"
+        E2E_STATUS=1
+    fi
+}

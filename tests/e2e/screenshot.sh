@@ -15,31 +15,6 @@ wid=$(e2e_window "$title")
 e2e_wait_for 'PROBE audio'
 sleep 0.3  # a few frames
 
-# region_matches SHOT W H X Y R G B: the region's mean colour is R G B (0-255 each) give or take
-# 0.06 of full scale per channel; prints the mean it found.
-region_matches() {
-    local mean
-    mean=$(convert "$1" -crop "$2x$3+$4+$5" +repage -format '%[fx:mean.r] %[fx:mean.g] %[fx:mean.b]' info:)
-    awk -v m="$mean" -v r="$6" -v g="$7" -v b="$8" 'BEGIN {
-        split(m, c, " ")
-        printf "mean %.3f %.3f %.3f", c[1], c[2], c[3]
-        d = 0.06
-        ok = (c[1] - r / 255) ^ 2 <= d * d && (c[2] - g / 255) ^ 2 <= d * d && (c[3] - b / 255) ^ 2 <= d * d
-        exit ok ? 0 : 1 }'
-}
-
-status=0
-check() {  # check SHOT WHAT W H X Y R G B
-    local shot=$1 what=$2 result
-    shift 2
-    if result=$(region_matches "$shot" "$@"); then
-        echo "ok   $what: $result"
-    else
-        echo "FAIL $what: $result, expected $5 $6 $7 in $1x$2+$3+$4"
-        status=1
-    fi
-}
-
 # The window is 1024 x 768 pixels for 80 x 24 cells: a cell is 12.8 x 32. Regions sit well
 # inside a glyph (full blocks) or cover a whole cell. Colours as the display draws them.
 shot="$E2E_WORK/window.png"
@@ -69,7 +44,7 @@ if awk -v m="$xmean" 'BEGIN { split(m, c, " "); exit (c[1] > 0.05 && c[1] < 0.6 
     echo "ok   white X at (40, 12): mean $xmean"
 else
     echo "FAIL white X at (40, 12): mean $xmean"
-    status=1
+    E2E_STATUS=1
 fi
 
 # Resized to 1280 x 480 the 4:3 picture is scaled by 0.625 to 640 x 480 and centred: 320-pixel
@@ -90,5 +65,5 @@ check "$shot" "yellow block, resized" 3 6 955 467 240 220 60
 "$E2E_CLOSE" "$wid"
 e2e_wait_exit 10
 [ "$PROBE_RC" -eq 0 ] || e2e_fail "the probe exited with $PROBE_RC"
-[ "$status" -eq 0 ] || e2e_fail "the window did not show what was drawn (pictures in $E2E_WORK)"
+[ "$E2E_STATUS" -eq 0 ] || e2e_fail "the window did not show what was drawn (pictures in $E2E_WORK)"
 echo "PASS"

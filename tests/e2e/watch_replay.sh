@@ -77,6 +77,35 @@ diff -q "$E2E_WORK/record.lines" "$E2E_WORK/headless.lines" >/dev/null ||
 grep -q 'GAME: shut down after 150 steps' "$E2E_WORK/window.log" ||
     { echo "FAIL the watched run did not end with the replay"; status=1; }
 
+# At its recorded pace with its music on the audio device (OpenAL Soft's file writer), to its end:
+# the tone is heard, and the game lines are still the headless playback's, but for the probe's own
+# note of the audio it got.
+capture="$E2E_WORK/capture.wav"
+printf '[general]\nsample-type = int16\n[wave]\nfile = %s\n' "$capture" >"$E2E_WORK/alsoft.conf"
+export ALSOFT_DRIVERS=wave ALSOFT_CONF="$E2E_WORK/alsoft.conf"
+run_probe device "display = window" "clock = real" "audio = device" "replay_play = run.replay"
+e2e_wait_exit 20
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the playback with device audio exited with $PROBE_RC"
+game_lines "$E2E_WORK/device.log" | grep -v 'PROBE audio' >"$E2E_WORK/device.lines"
+grep -v 'PROBE audio' "$E2E_WORK/headless.lines" >"$E2E_WORK/headless-noaudio.lines"
+if grep -q 'PROBE audio device' "$E2E_WORK/device.log" &&
+    diff "$E2E_WORK/headless-noaudio.lines" "$E2E_WORK/device.lines" >"$E2E_WORK/device.diff"; then
+    echo "ok   watched at its pace with device audio: the same game lines as headless"
+else
+    echo "FAIL the watched run with device audio differs from the headless playback:"
+    head -n 20 "$E2E_WORK/device.diff"
+    status=1
+fi
+peak=$(sox "$capture" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
+if awk -v p="${peak:-0}" 'BEGIN { exit p > 0.02 ? 0 : 1 }'; then
+    echo "ok   the watched run's music reached the device (peak $peak)"
+else
+    echo "FAIL no music reached the device (peak ${peak:-none})"
+    status=1
+fi
+export ALSOFT_DRIVERS=null
+unset ALSOFT_CONF
+
 # At the recorded pace (real clock) the 150 steps take 5 s; Q stops it well before.
 run_probe stopped "display = window" "clock = real" "audio = simulated" "replay_play = run.replay"
 wid=$(e2e_window "$title")

@@ -1,5 +1,6 @@
 #include "df/Configuration.h"
 
+#include "ConfigParser.h"
 #include "PadNames.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"BindEmptyList", "bind_Left =\n", 1, "bind_Left needs at least one key"},
         BadConfig{"BindEmptyItem", "bind_Left = D,,F\n", 1, "bind_Left: unknown key ''"},
         BadConfig{"BindBarePrefix", "bind_ = D\n", 1, "bind_"},
+        BadConfig{"BindTheEnginesKey", "bind_F11 = D\n", 1, "bind_F11: F11 is the engine's own"},
+        BadConfig{"BindToTheEnginesKey", "bind_Left = D, F11\n", 1,
+                  "bind_Left: F11 is the engine's own"},
+        BadConfig{"PadTheEnginesKey", "pad_F11 = button 1\n", 1, "pad_F11: F11 is the engine's"},
         BadConfig{"PadUnknownEngineKey", "pad_Foo = button 1\n", 1,
                   "unknown key 'pad_Foo' (pad_ is followed"},
         BadConfig{"PadUnknownControl", "pad_Left = knob 3\n", 1, "pad_Left: unknown pad control"},
@@ -183,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "# settings\n\xEF\xBB\xBF"
                   "frame_time = 20\n",
                   2, R"(unknown key '\xEF\xBB\xBFframe_time')"},
-        BadConfig{"InvalidByteInABinding", "bind_\xFF = D\n", 1,
-                  R"(unknown key 'bind_\xFF')"},
+        BadConfig{"InvalidByteInABinding", "bind_\xFF = D\n", 1, R"(unknown key 'bind_\xFF')"},
         BadConfig{"InvalidByteInAKey", "fr\xFFme_time = 20\n", 1,
                   R"(unknown key 'fr\xFFme_time')"}),
     [](const testing::TestParamInfo<BadConfig>& param_info) {

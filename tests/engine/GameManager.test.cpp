@@ -189,4 +189,25 @@ TEST(GameManagerLoop, VirtualClockAdvancesExactlyOneFramePerStepAndLogsIt) {
     EXPECT_TRUE(found);
 }
 
+// Start-up wrote its lines into the log's buffer, and the game turned flushing on only after it:
+// when SFML aborted the process during start-up, the log file was left empty. Every start-up line
+// must be in the file by the time it is written; after start-up the flushing is the game's choice.
+TEST(StartUpLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
+    const dftest::TempDir dir;
+    // An unknown key gives a configuration line too, written at the start.
+    dftest::writeFile("df-config.txt", dftest::headlessConfigText("no_such_key = 1\n"));
+    ASSERT_EQ(df::GM().startUp(), 0);
+    // Read behind the log's back: nothing has flushed it since start-up.
+    const std::vector<dftest::LogLine> lines = dftest::readLog("test.log");
+    const auto has = [&lines](const std::string& start) {
+        return std::any_of(lines.begin(), lines.end(), [&start](const dftest::LogLine& l) {
+            return l.message.rfind(start, 0) == 0;
+        });
+    };
+    EXPECT_TRUE(has("CONFIG: df-config.txt:7: unknown key 'no_such_key'"));
+    EXPECT_TRUE(has("GAME: starting: display headless"));
+    EXPECT_FALSE(df::LM().getFlush());
+    df::GM().shutDown();
+}
+
 }  // namespace

@@ -672,4 +672,22 @@ TEST(ReplayFormat, AByteOrderMarkAtTheStartIsSkipped) {
     }
 }
 
+// Found by the replay fuzzer: a replay without its end line plays one step past the step of its
+// last clock line, and that count overflowed an int when the clock line was at the largest step
+// number. Every step now has its clock line, so a line that far on is refused where it stands,
+// naming the first step without one, and no count can grow past the lines the file holds.
+TEST(ReplayFormat, AStepLineAtTheLargestStepNumberIsRefusedNotOverflowed) {
+    const std::string header = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 4\n";
+    for (const char* step_line :
+         {"2147483645 clock 2\n", "2147483646 clock 2\n", "2147483647 clock 2\n",
+          "2147483646 press Left\n", "2147483647 press Left\n", "2147483647 end\n"}) {
+        SCOPED_TRACE(step_line);
+        df::Replay replay;
+        df::Diagnostic error;
+        EXPECT_FALSE(df::parseReplay(header + step_line, replay, error));
+        EXPECT_EQ(error.line, 6);
+        EXPECT_EQ(error.message.rfind("step 0 has no clock line", 0), 0U) << error.message;
+    }
+}
+
 }  // namespace

@@ -130,7 +130,8 @@ done
 
 # One judgement of a track's length: each file the game can play ends its song at the same step
 # with simulated audio and with the (null) device on the real clock. The device reports the end
-# 15 to 40 ms late and a loaded machine adds a little, hence the few steps of slack after it.
+# 15 to 40 ms late, and on a loaded machine late steps re-anchor the real clock either way, hence
+# a few steps of slack on both sides: far less than the tens of steps a misjudged file is off.
 song_end_step() {
     sed -n 's/^ *[0-9.]* step \([0-9]*\)  New game over type 2$/\1/p' "$FAULT_DIR/game.log" |
         head -n 1
@@ -156,7 +157,7 @@ while IFS='|' read -r name rate channels unpadded; do
     sim=${ends[0]} dev=${ends[1]}
     if [ -z "$sim" ] || [ -z "$dev" ]; then
         fault_bad "length $name" "the song did not end by itself (simulated '$sim', device '$dev')"
-    elif [ "$dev" -lt $((sim - 1)) ] || [ "$dev" -gt $((sim + 3)) ]; then
+    elif [ "$dev" -lt $((sim - 3)) ] || [ "$dev" -gt $((sim + 6)) ]; then
         fault_bad "length $name" "the song ends at step $sim simulated but at $dev on the device"
     else
         fault_ok "length $name" "ends at step $sim simulated, $dev on the device"

@@ -3,8 +3,8 @@
 // Checks shared by the fuzz targets. A broken check aborts, which libFuzzer reports as a crash
 // and saves the input for.
 
+#include "Diagnostic.h"
 #include "Utf8.h"
-#include "df/Configuration.h"
 
 #include <cstddef>
 #include <cstdio>

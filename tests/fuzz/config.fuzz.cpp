@@ -2,8 +2,8 @@
 // order, each short and on one line; every setting stays within its range; and the settings it
 // ends with, written out as a file, read back to exactly the same settings without complaint.
 
+#include "ConfigParser.h"
 #include "FuzzCheck.h"
-#include "df/Configuration.h"
 
 #include <algorithm>
 #include <cstddef>

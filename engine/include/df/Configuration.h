@@ -74,16 +74,4 @@ struct Configuration {
     static constexpr int MAX_RENDER_RATE = 1000;
 };
 
-/// One problem found while reading a text file: the line (from 1; 0 for the whole file) and what
-/// was wrong.
-struct Diagnostic {
-    int line = 0;
-    std::string message;
-};
-
-/// Reads configuration text over the defaults in config. Every unknown key or bad value adds one
-/// diagnostic and leaves that setting at its previous value; the rest is still read.
-void parseConfiguration(std::string_view text, Configuration& config,
-                        std::vector<Diagnostic>& diagnostics);
-
 }  // namespace df

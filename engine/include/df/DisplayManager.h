@@ -71,7 +71,6 @@ private:
     int m_pixels_v = 768;
 };
 
-/// The display manager.
 inline DisplayManager& DM() { return DisplayManager::getInstance(); }
 
 }  // namespace df

@@ -60,10 +60,15 @@ public:
 
 private:
     GameManager();
+    /// Reads DF_CONFIG, else "df-config.txt", over config; problems become notes for the log.
+    void readConfigFile(Configuration& config);
     /// The run's clock, wrapped by the replay if there is one, becomes the engine clock.
     void startClock(Platform& platform);
     /// Opens the log (DF_LOG, else the configuration's) and writes the notes kept for it.
     int openLog();
+    /// The platform's display, input and music, with the pushed keys and the replay's wrappers.
+    /// Returns false (with a log line) when the run cannot start.
+    bool makeRunDevices(Platform& platform);
     /// The first output that would overwrite one of the run's inputs or another output.
     [[nodiscard]] std::optional<OutputClash> findClash();
     /// Seeds rand as random_seed says and keeps the seed.
@@ -75,13 +80,14 @@ private:
     std::unique_ptr<EventRegistry> m_p_interests;
     std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_seed = -1;
-    std::vector<std::string> m_pending_notes;  ///< configuration problems, logged once it opens
+    /// What start-up found before the log opened (configuration problems, replay notes), logged
+    /// as soon as it opens.
+    std::vector<std::string> m_pending_notes;
     std::string m_config_path;         ///< the configuration file read for this start-up, if any
     bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
     bool m_game_over = false;
 };
 
-/// The game manager.
 inline GameManager& GM() { return GameManager::getInstance(); }
 
 }  // namespace df

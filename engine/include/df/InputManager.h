@@ -58,7 +58,6 @@ private:
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
 };
 
-/// The input manager.
 inline InputManager& IM() { return InputManager::getInstance(); }
 
 }  // namespace df

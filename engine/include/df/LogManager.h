@@ -31,7 +31,7 @@ public:
 
     /// With flushing on, every line reaches the file before the write returns.
     void setFlush(bool flush = true);
-    [[nodiscard]] bool getFlush() const { return m_do_flush; }
+    [[nodiscard]] bool getFlush() const;
 
     /// Writes one printf-style line; a trailing newline in the text does not add a second line,
     /// and each further line of the text becomes a log line of its own. Safe from any thread.
@@ -45,7 +45,7 @@ public:
 
 private:
     LogManager();
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;  ///< guards the file and the flush flag: any thread may log
     /// The first failed write closes the file, with one line on stderr; the log stays started.
     void writeFailed(int error);
 
@@ -55,7 +55,6 @@ private:
     std::string m_path;
 };
 
-/// The log manager.
 inline LogManager& LM() { return LogManager::getInstance(); }
 
 }  // namespace df

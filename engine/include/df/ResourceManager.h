@@ -51,7 +51,6 @@ private:
     bool m_simulated = true;
 };
 
-/// The resource manager.
 inline ResourceManager& RM() { return ResourceManager::getInstance(); }
 
 }  // namespace df

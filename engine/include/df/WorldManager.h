@@ -105,7 +105,6 @@ private:
     mutable std::vector<int> m_deleted_during_delivery;
 };
 
-/// The world manager.
 inline WorldManager& WM() { return WorldManager::getInstance(); }
 
 }  // namespace df

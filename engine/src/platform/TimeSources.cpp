@@ -17,9 +17,10 @@ namespace df {
 
 namespace {
 
-/// Paces steps to absolute deadlines anchor + k × frame, so sleeping errors never add up. A step
-/// that overruns its deadline lets the next start at once and becomes the new anchor. While it
-/// waits, a frame presenter may show frames up to the deadline.
+/// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
+/// sleeping errors never add up. A step that overruns its deadline lets the next start at once
+/// and becomes the new anchor. While it waits, a frame presenter may show frames up to the
+/// deadline.
 class RealTimeSource final : public TimeSource {
 public:
     int64_t now() override { return steadyMicros(); }
@@ -34,9 +35,9 @@ public:
 
     void endStep(int64_t frame_us) override {
         beginStep();
-        const int64_t step_start = m_anchor + m_k * frame_us;
-        ++m_k;
-        const int64_t deadline = m_anchor + m_k * frame_us;
+        const int64_t step_start = m_anchor + m_steps_since_anchor * frame_us;
+        ++m_steps_since_anchor;
+        const int64_t deadline = m_anchor + m_steps_since_anchor * frame_us;
         if (m_p_presenter != nullptr) {
             m_p_presenter->presentUntil(step_start, frame_us, deadline);
         }
@@ -44,7 +45,7 @@ public:
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
             m_anchor = t;
-            m_k = 0;
+            m_steps_since_anchor = 0;
         } else {
             sleepUntilMicros(deadline);
         }
@@ -94,7 +95,7 @@ private:
     FramePresenter* m_p_presenter = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
-    int64_t m_k = 0;
+    int64_t m_steps_since_anchor = 0;
     int64_t m_last_start = 0;
     int64_t m_worst_overrun = 0;
     uint64_t m_steps = 0;

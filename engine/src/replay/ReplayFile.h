@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Diagnostic.h"
 #include "InputScript.h"
-#include "df/Configuration.h"
 #include "df/Keyboard.h"
 #include "platform/MusicStream.h"
 

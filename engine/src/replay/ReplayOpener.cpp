@@ -14,7 +14,8 @@ namespace df {
 
 namespace {
 
-std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& error) {
+std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<std::string>& notes,
+                                            std::string& error) {
     const std::string& path = config.replay_play;
     std::string text;
     std::string why;
@@ -25,7 +26,7 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
     Replay replay;
     Diagnostic problem;
     if (!parseReplay(text, replay, problem)) {
-        error = path + ":" + std::to_string(problem.line) + ": " + problem.message;
+        error = located(path, problem);
         return nullptr;
     }
     // The lanes come from the C run-time's rand(): another system's generator would play another
@@ -48,22 +49,24 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
     // The world's size and the step length shape the run; a replay played with others would
     // diverge at once, so it is refused instead.
     if (replay.frame_time != config.frame_time) {
-        error = path + ":" + std::to_string(replay.frame_time_line) +
-                ": recorded with frame_time " + std::to_string(replay.frame_time) +
-                ", but this run has frame_time " + std::to_string(config.frame_time) +
-                "; set frame_time = " + std::to_string(replay.frame_time) + " to play it";
+        error = located(
+            path, {replay.frame_time_line,
+                   "recorded with frame_time " + std::to_string(replay.frame_time) +
+                       ", but this run has frame_time " + std::to_string(config.frame_time) +
+                       "; set frame_time = " + std::to_string(replay.frame_time) + " to play it"});
         return nullptr;
     }
     if (replay.chars_h != config.window_horizontal_chars ||
         replay.chars_v != config.window_vertical_chars) {
-        error = path + ":" + std::to_string(replay.size_line) + ": recorded with a window of " +
-                std::to_string(replay.chars_h) + "x" + std::to_string(replay.chars_v) +
-                " characters, but this run has " + std::to_string(config.window_horizontal_chars) +
-                "x" + std::to_string(config.window_vertical_chars) +
-                " (window_horizontal_chars and window_vertical_chars)";
+        error =
+            located(path, {replay.size_line,
+                           "recorded with a window of " + std::to_string(replay.chars_h) + "x" +
+                               std::to_string(replay.chars_v) + " characters, but this run has " +
+                               std::to_string(config.window_horizontal_chars) + "x" +
+                               std::to_string(config.window_vertical_chars) +
+                               " (window_horizontal_chars and window_vertical_chars)"});
         return nullptr;
     }
-    std::vector<std::string> notes;
     if (!config.input_script.empty()) {
         notes.emplace_back("REPLAY: input_script is ignored: the input comes from the replay");
     }
@@ -76,12 +79,13 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::string& 
     }
     config.random_seed = replay.seed;
     config.input_script.clear();
-    return makeReplayPlayer(path, std::move(replay), std::move(notes));
+    return makeReplayPlayer(path, std::move(replay));
 }
 
 }  // namespace
 
-std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& error) {
+std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::vector<std::string>& notes,
+                                          std::string& error) {
     if (config.replay_record.empty() && config.replay_play.empty()) {
         return nullptr;
     }
@@ -92,9 +96,8 @@ std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& er
         return nullptr;
     }
     if (!config.replay_play.empty()) {
-        return openPlayback(config, error);
+        return openPlayback(config, notes, error);
     }
-    std::vector<std::string> notes;
     if (config.random_seed == -1) {
         // A replay must know the seed, and with -1 the engine would not.
         config.random_seed = 0;
@@ -102,7 +105,7 @@ std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& er
             "REPLAY: random_seed -1 leaves the seed unknown; the recorded run is seeded with the "
             "time");
     }
-    return makeReplayRecorder(config, std::move(notes), error);
+    return makeReplayRecorder(config, error);
 }
 
 }  // namespace df

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace df {
 
@@ -13,7 +14,10 @@ struct Configuration;
 /// returns null when neither is set. Playing changes config: the recorded seed, no input script,
 /// and headless, the virtual clock and simulated audio (in a window they stay as configured, so
 /// the run is watched at its pace with its music). On failure returns null with error set, naming
-/// the file and the line where one applies ("replay.txt:3: ...").
-[[nodiscard]] std::unique_ptr<ReplaySession> openReplay(Configuration& config, std::string& error);
+/// the file and the line where one applies ("replay.txt:3: ..."). What the run should know of the
+/// change is added to notes, for the log once it is open.
+[[nodiscard]] std::unique_ptr<ReplaySession> openReplay(Configuration& config,
+                                                        std::vector<std::string>& notes,
+                                                        std::string& error);
 
 }  // namespace df

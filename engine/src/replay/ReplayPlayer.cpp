@@ -17,11 +17,8 @@ namespace {
 /// What the player's wrappers share: the replay, and where the clock is in it.
 class Playback {
 public:
-    Playback(std::string path, Replay replay, std::vector<std::string> notes)
-        : m_path(std::move(path)),
-          m_replay(std::move(replay)),
-          m_notes(std::move(notes)),
-          m_current(m_replay.start) {}
+    Playback(std::string path, Replay replay)
+        : m_path(std::move(path)), m_replay(std::move(replay)), m_current(m_replay.start) {}
 
     /// The next recorded reading of the step. Past the step's last one the last repeats; the
     /// engine's own start-up reads the recorded start.
@@ -44,9 +41,6 @@ public:
     }
 
     void startUpDone() {
-        for (const std::string& note : m_notes) {
-            LM().writeMessage(note);
-        }
         LM().writeLog("REPLAY: playing %s: %d steps%s, seed %lld", m_path.c_str(), m_replay.steps,
                       m_replay.finished ? "" : stoppedEarly().c_str(),
                       static_cast<long long>(m_replay.seed));
@@ -83,7 +77,6 @@ private:
 
     std::string m_path;
     Replay m_replay;
-    std::vector<std::string> m_notes;
     bool m_started = false;
     bool m_finished = false;
     int m_step = 0;
@@ -255,10 +248,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReplaySession> makeReplayPlayer(std::string path, Replay replay,
-                                                std::vector<std::string> notes) {
+std::unique_ptr<ReplaySession> makeReplayPlayer(std::string path, Replay replay) {
     return std::make_unique<ReplayPlayer>(
-        std::make_shared<Playback>(std::move(path), std::move(replay), std::move(notes)));
+        std::make_shared<Playback>(std::move(path), std::move(replay)));
 }
 
 }  // namespace df

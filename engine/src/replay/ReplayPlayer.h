@@ -9,9 +9,7 @@
 
 namespace df {
 
-/// Plays replay (read from path): its clock readings, its input and its music statuses. notes are
-/// logged when the engine has started.
-[[nodiscard]] std::unique_ptr<ReplaySession> makeReplayPlayer(std::string path, Replay replay,
-                                                              std::vector<std::string> notes);
+/// Plays replay (read from path): its clock readings, its input and its music statuses.
+[[nodiscard]] std::unique_ptr<ReplaySession> makeReplayPlayer(std::string path, Replay replay);
 
 }  // namespace df

@@ -104,13 +104,12 @@ private:
 /// What the recorder's wrappers share: the file, and the clock readings of the step under way.
 class Recording {
 public:
-    Recording(OutputFile file, const Configuration& config, std::vector<std::string> notes)
+    Recording(OutputFile file, const Configuration& config)
         : m_file(std::move(file)),
           m_path(config.replay_record),
           m_frame_time(config.frame_time),
           m_chars_h(config.window_horizontal_chars),
-          m_chars_v(config.window_vertical_chars),
-          m_notes(std::move(notes)) {}
+          m_chars_v(config.window_vertical_chars) {}
 
     /// Every reading of the run's clock passes through here and is returned unchanged (the
     /// engine clock lets only the run's thread read it).
@@ -138,9 +137,6 @@ public:
     }
 
     void startUpDone(int64_t seed) {
-        for (const std::string& note : m_notes) {
-            LM().writeMessage(note);
-        }
         LM().writeLog("REPLAY: recording to %s", m_path.c_str());
         m_active = true;
         m_step = 0;
@@ -207,7 +203,6 @@ private:
     int m_frame_time;
     int m_chars_h;
     int m_chars_v;
-    std::vector<std::string> m_notes;
     bool m_have_start = false;
     int64_t m_start = 0;
     bool m_active = false;  // from the end of start-up to the start of shut-down
@@ -317,17 +312,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReplaySession> makeReplayRecorder(const Configuration& config,
-                                                  std::vector<std::string> notes,
-                                                  std::string& error) {
+std::unique_ptr<ReplaySession> makeReplayRecorder(const Configuration& config, std::string& error) {
     OutputFile file;
     std::string why;
     if (!file.open(config.replay_record, why)) {
         error = config.replay_record + ": cannot write the replay: " + why;
         return nullptr;
     }
-    return std::make_unique<ReplayRecorder>(
-        std::make_shared<Recording>(std::move(file), config, std::move(notes)));
+    return std::make_unique<ReplayRecorder>(std::make_shared<Recording>(std::move(file), config));
 }
 
 }  // namespace df

@@ -5,15 +5,12 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace df {
 
 /// Records the run into config.replay_record (created or truncated now), every line written to the
-/// file as soon as it is known. notes are logged when the engine has started. Returns null with
-/// error set when the file cannot be written.
+/// file as soon as it is known. Returns null with error set when the file cannot be written.
 [[nodiscard]] std::unique_ptr<ReplaySession> makeReplayRecorder(const Configuration& config,
-                                                                std::vector<std::string> notes,
                                                                 std::string& error);
 
 }  // namespace df

@@ -38,7 +38,7 @@ std::unique_ptr<InputSource> makeScriptedInput(const std::string& script_path, s
         }
         Diagnostic problem;
         if (!parseInputScript(text, events, problem)) {
-            error = script_path + ":" + std::to_string(problem.line) + ": " + problem.message;
+            error = located(script_path, problem);
             return nullptr;
         }
     }

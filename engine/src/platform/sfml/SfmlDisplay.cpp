@@ -201,7 +201,8 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
     m_p_surface->window.setKeyRepeatEnabled(false);
     m_p_surface->window.setVerticalSyncEnabled(m_vsync);
     m_p_surface->window.setFramerateLimit(0);
-    letterbox(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
+    // As after any resize: kept within the desktop's and the driver's limits, then letterboxed.
+    windowResized(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
     return true;
 }
 

@@ -1,11 +1,6 @@
-// Regressions found by the fault tests, the fuzzers and the sanitizers, each with the smallest
-// fixture that shows the fault.
+#include "WavInfo.h"
 
 #include "TestSupport.h"
-#include "WavInfo.h"
-#include "df/GameManager.h"
-#include "df/LogManager.h"
-#include "replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 
@@ -116,12 +111,12 @@ struct WavCase {
 
 void PrintTo(const WavCase& c, std::ostream* os) { *os << c.name; }
 
-class WavHeaderRegression : public testing::TestWithParam<WavCase> {};
+class WavInfoFormats : public testing::TestWithParam<WavCase> {};
 
 // The simulated stream and the device stream both start from readWavInfo. It used to accept files
 // that the device decoder refuses (non-PCM extensible files) or opens and never plays (channel
 // counts OpenAL has no format for): headless runs then played a song that a real run cannot.
-TEST_P(WavHeaderRegression, AcceptsOnlyWhatTheDeviceCanPlay) {
+TEST_P(WavInfoFormats, AcceptsOnlyWhatTheDeviceCanPlay) {
     const WavCase& c = GetParam();
     const dftest::TempDir dir;
     dftest::writeFile("track.wav", c.bytes);
@@ -138,7 +133,7 @@ TEST_P(WavHeaderRegression, AcceptsOnlyWhatTheDeviceCanPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Formats, WavHeaderRegression,
+    Formats, WavInfoFormats,
     testing::Values(
         WavCase{"Mono", plainWav(1), nullptr}, WavCase{"Stereo", plainWav(2), nullptr},
         WavCase{"FourChannels", plainWav(4), nullptr}, WavCase{"SixChannels", plainWav(6), nullptr},
@@ -152,44 +147,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<WavCase>& param_info) {
         return std::string(param_info.param.name);
     });
-
-// Start-up wrote its lines into the log's buffer, and the game turned flushing on only after it:
-// when SFML aborted the process during start-up, the log file was left empty. Every start-up line
-// must be in the file by the time it is written; after start-up the flushing is the game's choice.
-TEST(StartUpLog, EachLineIsInTheFileAsSoonAsItIsWritten) {
-    const dftest::TempDir dir;
-    // An unknown key gives a configuration line too, written at the start.
-    dftest::writeFile("df-config.txt", dftest::headlessConfigText("no_such_key = 1\n"));
-    ASSERT_EQ(df::GM().startUp(), 0);
-    // Read behind the log's back: nothing has flushed it since start-up.
-    const std::vector<dftest::LogLine> lines = dftest::readLog("test.log");
-    const auto has = [&lines](const std::string& start) {
-        return std::any_of(lines.begin(), lines.end(), [&start](const dftest::LogLine& l) {
-            return l.message.rfind(start, 0) == 0;
-        });
-    };
-    EXPECT_TRUE(has("CONFIG: df-config.txt:7: unknown key 'no_such_key'"));
-    EXPECT_TRUE(has("GAME: starting: display headless"));
-    EXPECT_FALSE(df::LM().getFlush());
-    df::GM().shutDown();
-}
-
-// Found by the replay fuzzer: a replay without its end line plays one step past the step of its
-// last clock line, and that count overflowed an int when the clock line was at the largest step
-// number. Every step now has its clock line, so a line that far on is refused where it stands,
-// naming the first step without one, and no count can grow past the lines the file holds.
-TEST(ReplayRegression, AStepLineAtTheLargestStepNumberIsRefusedNotOverflowed) {
-    const std::string header = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 4\n";
-    for (const char* step_line :
-         {"2147483645 clock 2\n", "2147483646 clock 2\n", "2147483647 clock 2\n",
-          "2147483646 press Left\n", "2147483647 press Left\n", "2147483647 end\n"}) {
-        SCOPED_TRACE(step_line);
-        df::Replay replay;
-        df::Diagnostic error;
-        EXPECT_FALSE(df::parseReplay(header + step_line, replay, error));
-        EXPECT_EQ(error.line, 6);
-        EXPECT_EQ(error.message.rfind("step 0 has no clock line", 0), 0U) << error.message;
-    }
-}
 
 }  // namespace
