@@ -3,7 +3,8 @@
 // dfGlSwaps; with DF_GLCOUNT_STAMPS=<file> it also appends the CLOCK_MONOTONIC time of the first
 // swap, and of the first swap after a draw call, to that file, so that a launcher can tell when
 // the first drawn frame reached the screen. dfGlSwapTimes hands out the CLOCK_MONOTONIC times of
-// the latest swaps, for the frame-rate and latency rows.
+// the latest swaps, for the frame-rate and latency rows, and dfGlSwapCallTimes when each of them
+// was asked for (the difference is the driver finishing the frame).
 
 #include <array>
 #include <atomic>
@@ -47,10 +48,30 @@ Fn next(const char* name) {
 
 constexpr std::size_t SWAP_TIMES = 1U << 14U;
 
+using SwapTimes = std::array<int64_t, SWAP_TIMES>;
+
 /// The times (ns) of the latest swaps, oldest overwritten first; written by the drawing thread.
-std::array<int64_t, SWAP_TIMES>& swapTimes() {
-    static std::array<int64_t, SWAP_TIMES> times{};
+SwapTimes& swapTimes() {
+    static SwapTimes times{};
     return times;
+}
+
+/// When each of those swaps was called.
+SwapTimes& swapCallTimes() {
+    static SwapTimes times{};
+    return times;
+}
+
+uint64_t copyTimes(const SwapTimes& times, uint64_t first, int64_t* out, uint64_t max) {
+    const uint64_t count = swapCount().load();
+    if (count > SWAP_TIMES && first < count - SWAP_TIMES) {
+        first = count - SWAP_TIMES;
+    }
+    uint64_t n = 0;
+    for (uint64_t i = first; i < count && n < max; ++i, ++n) {
+        out[n] = times[i % SWAP_TIMES];
+    }
+    return n;
 }
 
 int64_t monotonicNanos() {
@@ -87,15 +108,13 @@ extern "C" {
 /// and later, up to max of them, into out; returns how many. Only the latest 16384 are kept.
 __attribute__((visibility("default"))) uint64_t dfGlSwapTimes(uint64_t first, int64_t* out,
                                                               uint64_t max) {
-    const uint64_t count = swapCount().load();
-    if (count > SWAP_TIMES && first < count - SWAP_TIMES) {
-        first = count - SWAP_TIMES;
-    }
-    uint64_t n = 0;
-    for (uint64_t i = first; i < count && n < max; ++i, ++n) {
-        out[n] = swapTimes()[i % SWAP_TIMES];
-    }
-    return n;
+    return copyTimes(swapTimes(), first, out, max);
+}
+
+/// The same for the times the swaps were called.
+__attribute__((visibility("default"))) uint64_t dfGlSwapCallTimes(uint64_t first, int64_t* out,
+                                                                  uint64_t max) {
+    return copyTimes(swapCallTimes(), first, out, max);
 }
 
 /// Draw calls (glDrawArrays and glDrawElements) made so far.
@@ -123,6 +142,7 @@ __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsign
     static bool drawn_frame_seen = false;
     const uint64_t swaps = swapCount().fetch_add(1);
     const uint64_t draws = drawCount().load();
+    swapCallTimes()[swaps % SWAP_TIMES] = monotonicNanos();
     real(display, drawable);
     swapTimes()[swaps % SWAP_TIMES] = monotonicNanos();
     // Stamped after the swap returns: the frame has then been handed to the X server.

@@ -383,6 +383,10 @@ struct SongRun {
     double cpu = 0.0;
     uint64_t frames = 0;
     double largest_jump_rows = 0.0;
+    double p99_jump_rows = 0.0;
+    double median_jump_rows = 0.0;
+    double largest_drawn_jump_rows = 0.0;  ///< between the swaps' calls: where frames drew movers
+    double p99_drawn_jump_rows = 0.0;
     double median_period_ms = 0.0;
     double p99_period_error_ms = 0.0;
     double drift_ms = 0.0;
@@ -423,6 +427,7 @@ SongRun songRun(int steps, int render_rate) {
     }
     drawTimes().clear();
     auto* swap_times = reinterpret_cast<SwapTimesFn>(dlsym(RTLD_DEFAULT, "dfGlSwapTimes"));
+    auto* call_times = reinterpret_cast<SwapTimesFn>(dlsym(RTLD_DEFAULT, "dfGlSwapCallTimes"));
     const GlCounts before = glCounts();
     std::vector<int64_t> starts;
     starts.reserve(static_cast<std::size_t>(steps) + 1);
@@ -438,7 +443,7 @@ SongRun songRun(int steps, int render_rate) {
     run.steps = steps;
     run.ok = true;
     const GlCounts after = glCounts();
-    run.counted = after.available && swap_times != nullptr;
+    run.counted = after.available && swap_times != nullptr && call_times != nullptr;
     if (!run.counted) {
         return run;
     }
@@ -451,11 +456,30 @@ SongRun songRun(int steps, int render_rate) {
     const auto step_us = static_cast<double>(config.frame_time) * 1000.0;
     // Arrows move 0.6 rows a step, and a frame draws them where they are when it is shown: the
     // jump between two frames is 0.6 rows times the time between them, in steps.
-    int64_t widest = 0;
-    for (std::size_t i = 1; i < swaps.size(); ++i) {
-        widest = std::max(widest, swaps[i] - swaps[i - 1]);
+    // The largest is one stall of the machine; the p99 and the median say what is typical. The
+    // same between the swaps' calls says where the frames drew the arrows (each is drawn for the
+    // moment it is expected on screen), without the driver's delays in finishing them.
+    const auto jumpsOf = [&](const std::vector<int64_t>& times) {
+        std::vector<double> jumps;
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            jumps.push_back(RisingArrow::SPEED * static_cast<double>(times[i] - times[i - 1]) /
+                            step_us);
+        }
+        return jumps;
+    };
+    const std::vector<double> jumps = jumpsOf(swaps);
+    run.largest_jump_rows = jumps.empty() ? 0.0 : *std::max_element(jumps.begin(), jumps.end());
+    run.p99_jump_rows = quantile(jumps, 0.99);
+    run.median_jump_rows = quantile(jumps, 0.5);
+    std::vector<int64_t> calls(run.frames);
+    calls.resize(call_times(before.swaps, calls.data(), calls.size()));
+    for (int64_t& t : calls) {
+        t /= 1000;
     }
-    run.largest_jump_rows = RisingArrow::SPEED * static_cast<double>(widest) / step_us;
+    const std::vector<double> drawn = jumpsOf(calls);
+    run.largest_drawn_jump_rows =
+        drawn.empty() ? 0.0 : *std::max_element(drawn.begin(), drawn.end());
+    run.p99_drawn_jump_rows = quantile(drawn, 0.99);
     std::vector<double> periods;
     std::vector<double> errors;
     for (std::size_t i = 1; i < starts.size(); ++i) {
@@ -511,11 +535,18 @@ void printSongRows(const RunCollector& runs, const SongRun& paced, const SongRun
     std::snprintf(ref.data(), ref.size(), "%.1f fps with render_rate = step", stepped.fps());
     printRow("smooth motion: frames a second, render_rate = 60", buf.data(), ref.data(), "",
              ">= 58", metText(paced.fps() >= 58.0));
-    std::snprintf(buf.data(), buf.size(), "%.3f rows", paced.largest_jump_rows);
-    std::snprintf(ref.data(), ref.size(), "%.3f rows with render_rate = step",
-                  stepped.largest_jump_rows);
+    std::snprintf(buf.data(), buf.size(), "%.3f rows (p99 %.3f, median %.3f)",
+                  paced.largest_jump_rows, paced.p99_jump_rows, paced.median_jump_rows);
+    std::snprintf(ref.data(), ref.size(), "%.3f rows (p99 %.3f) with render_rate = step",
+                  stepped.largest_jump_rows, stepped.p99_jump_rows);
     printRow("smooth motion: largest jump of an arrow between frames", buf.data(), ref.data(), "",
              "<= 0.35", metText(paced.largest_jump_rows <= 0.35));
+    std::snprintf(buf.data(), buf.size(), "%.3f rows (p99 %.3f)", paced.largest_drawn_jump_rows,
+                  paced.p99_drawn_jump_rows);
+    std::snprintf(ref.data(), ref.size(), "%.3f rows (p99 %.3f) with render_rate = step",
+                  stepped.largest_drawn_jump_rows, stepped.p99_drawn_jump_rows);
+    printRow("smooth motion: largest jump of an arrow between frames as drawn (swap calls)",
+             buf.data(), ref.data(), "", "<= 0.35", metText(paced.largest_drawn_jump_rows <= 0.35));
     const auto* base = runs.find("WindowFrame/0");
     if (base != nullptr) {
         const double cpu_base = RunCollector::cpuSeconds(*base);

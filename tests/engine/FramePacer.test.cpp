@@ -127,6 +127,103 @@ TEST(FramePacer, KeepsTheGapBetweenFramesNearItsPeriod) {
     EXPECT_LE(widest, PERIOD_60 + 1500 + FramePacer::MARGIN_US + 1500 * 3 / 2);
 }
 
+TEST(FramePacer, LocksFramesToTheStepsWhenTheRatesNearlyDivide) {
+    // n frames a step, evenly spaced across the steps' starts as well as within them: a mover
+    // advances the same distance from every frame to the next. The step's work varies by up to
+    // `jitter`, which may move a step's first frame that much. A frame too dear to end before the
+    // deadline at its slot comes earlier, by `early` at most.
+    struct Case {
+        int64_t period;
+        int64_t cost;
+        int64_t work;
+        int64_t jitter;
+        int64_t slot;  // expected time between frames
+        int64_t early = 0;
+    };
+    const Case cases[] = {
+        {PERIOD_60, 4500, 1000, 0, STEP_US / 2},        // 60 a second: two frames a step
+        {PERIOD_60, 4500, 1000, 600, STEP_US / 2},      // uneven steps
+        {PERIOD_60, 7000, 2000, 0, STEP_US / 2},        // dear frames, long steps
+        {PERIOD_60, 9800, 1000, 0, STEP_US / 2, 1200},  // dearer: the second comes early
+        {1000000 / 120, 1000, 500, 0, STEP_US / 4},     // 120: four
+        {1000000 / 30, 4000, 1000, 300, STEP_US},       // 30: one, just after each step's draw
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "period " << c.period << " cost " << c.cost << " work "
+                                        << c.work << " jitter " << c.jitter);
+        FakeTime time;
+        RecordingSink sink(time, c.cost);
+        FramePacer pacer(sink, c.period, clockOf(time));
+        EXPECT_EQ(pacer.lockedSlot(STEP_US), c.slot);
+        int64_t start = time.now;
+        std::vector<int64_t> starts;
+        for (int i = 0; i < 90; ++i) {
+            starts.push_back(time.now);
+            EXPECT_EQ(time.now, start) << "step " << i << " began late";
+            time.now += c.work + (i % 3 == 1 ? c.jitter : 0);
+            pacer.presentUntil(start, STEP_US, start + STEP_US);
+            time.now = std::max(time.now, start + STEP_US);
+            start += STEP_US;
+        }
+        const int64_t per_step = STEP_US / c.slot;
+        EXPECT_EQ(sink.frames.size(), static_cast<std::size_t>(90 * per_step));
+        // After the first steps, which learn how long a step's work takes.
+        for (std::size_t i = 8 * static_cast<std::size_t>(per_step) + 1; i < sink.frames.size();
+             ++i) {
+            const int64_t gap = sink.frames[i].begin - sink.frames[i - 1].begin;
+            EXPECT_GE(gap, c.slot - c.jitter - c.early) << "frame " << i;
+            EXPECT_LE(gap, c.slot + c.jitter + c.early) << "frame " << i;
+        }
+    }
+}
+
+TEST(FramePacer, OneSlowStepCostsOnlyItsOwnFrames) {
+    // Step 20's work takes 24 ms (the machine busy elsewhere): its second frame does not fit
+    // before the next step, but the steps after it show their two frames again.
+    FakeTime time;
+    RecordingSink sink(time, 4500);
+    FramePacer pacer(sink, PERIOD_60, clockOf(time));
+    int64_t start = time.now;
+    std::vector<std::size_t> frames_before;
+    for (int i = 0; i < 40; ++i) {
+        frames_before.push_back(sink.frames.size());
+        time.now += i == 20 ? 24000 : 1000;
+        pacer.presentUntil(start, STEP_US, start + STEP_US);
+        ASSERT_LE(time.now, start + STEP_US) << "step " << i << " made the next one late";
+        time.now = start + STEP_US;
+        start += STEP_US;
+    }
+    frames_before.push_back(sink.frames.size());
+    for (std::size_t i = 21; i < 40; ++i) {
+        EXPECT_EQ(frames_before[i + 1] - frames_before[i], 2U) << "step " << i;
+    }
+    // Every frame of every step is either shown or counted as not shown.
+    EXPECT_EQ(frames_before[21] - frames_before[20], 1U);
+    EXPECT_EQ(pacer.framesShown() + pacer.framesSkipped(), 80U);
+}
+
+TEST(FramePacer, LocksOnlyWhenAWholeNumberOfFramesAStepIsNearTheRate) {
+    struct Case {
+        int64_t period;
+        int64_t step;
+        int64_t slot;  // 0: not locked, frames follow their own rate
+    };
+    const Case cases[] = {
+        {PERIOD_60, STEP_US, STEP_US / 2},  // 60.6 for 60: two a step
+        {PERIOD_60, 17000, 17000},          // 58.8 for 60: one a step
+        {PERIOD_60, 16000, 0},              // 62.5 for 60 is too far
+        {1000000 / 144, STEP_US, 0},        // 4.75 a step
+        {1000000 / 20, STEP_US, 0},         // fewer frames than steps
+        {PERIOD_60, 0, 0},                  // no steps
+    };
+    FakeTime time;
+    RecordingSink sink(time, 0);
+    for (const Case& c : cases) {
+        const FramePacer pacer(sink, c.period, clockOf(time));
+        EXPECT_EQ(pacer.lockedSlot(c.step), c.slot) << "period " << c.period << " step " << c.step;
+    }
+}
+
 TEST(FramePacer, DrawsMoversWhereTheyAreWhenTheFrameIsSeen) {
     FakeTime time;
     RecordingSink sink(time, 0);
@@ -160,6 +257,7 @@ TEST(FramePacer, OnASlowDriverDropsFramesButKeepsTheStepsGoing) {
     const auto drawing = static_cast<int64_t>(sink.frames.size()) * cost;
     EXPECT_GE(sink.frames.size(), 10U);
     EXPECT_LE(drawing * 100 / wall, 55) << sink.frames.size() << " frames in " << wall << " us";
+    EXPECT_EQ(pacer.framesShown() + pacer.framesSkipped(), 2U * steps.size());
     // A key pressed at any moment is read by a step within one frame and one step.
     int64_t widest = 0;
     for (std::size_t i = 1; i < steps.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace df {
@@ -20,14 +21,76 @@ void FramePacer::presentUntil(int64_t step_start, int64_t step_us, int64_t deadl
         m_next = m_clock.now();
         m_last_shown = m_next;
     }
+    const int64_t slot = lockedSlot(step_us);
+    m_slot = slot;
+    if (slot > 0) {
+        presentLocked(step_start, step_us, deadline, slot);
+    } else {
+        presentFree(step_start, step_us, deadline);
+    }
+}
+
+int64_t FramePacer::lockedSlot(int64_t step_us) const {
+    if (step_us <= 0) {
+        return 0;
+    }
+    const int64_t n = (step_us + m_period / 2) / m_period;
+    if (n < 1) {
+        return 0;
+    }
+    const int64_t slot = step_us / n;
+    return std::abs(slot - m_period) * 100 <= m_period * LOCK_PERCENT ? slot : 0;
+}
+
+int64_t FramePacer::reserve() const { return m_cost + m_cost / 4 + MARGIN_US; }
+
+bool FramePacer::isStale(int64_t t, int64_t step_us) const {
+    return t - m_last_shown >= std::max(step_us, 2 * m_cost);
+}
+
+void FramePacer::presentLocked(int64_t step_start, int64_t step_us, int64_t deadline,
+                               int64_t slot) {
+    // The first frame waits for the most the last few steps' work took, not for this one's: a
+    // step that happened to draw early would otherwise shift its frames and widen the gap after
+    // the previous step's last frame.
+    const int64_t work = std::max<int64_t>(0, m_clock.now() - step_start);
+    m_recent_work[m_steps % m_recent_work.size()] = work;
+    ++m_steps;
+    const int64_t frames = step_us / slot;
+    // Never so late that the step's last frame would not fit: one slow step (the machine busy
+    // elsewhere) then costs its own frames, not those of the steps after it.
+    const int64_t latest = step_us - (frames - 1) * slot - reserve();
+    m_lead = std::clamp<int64_t>(*std::max_element(m_recent_work.begin(), m_recent_work.end()), 0,
+                                 std::max<int64_t>(0, latest));
+    for (int64_t j = 0; j < frames; ++j) {
+        const int64_t t = m_clock.now();
+        const int64_t latest_start = deadline - reserve();
+        const int64_t slot_at = step_start + m_lead + j * slot;
+        // A frame that would end too near the deadline is shown a little earlier instead, up to
+        // half a slot: an uneven gap shows a mover less unevenly than a skipped frame.
+        const int64_t at = std::max(std::min(slot_at, latest_start), t);
+        if (at > latest_start || slot_at - at > slot / 2) {
+            // The step's remaining frames are not shown: the coming step's first frame follows
+            // its draw. Only a picture that has gone stale is renewed now.
+            const bool forced = isStale(t, step_us) && show(t, step_start, step_us);
+            m_forced += forced ? 1U : 0U;
+            m_skipped += static_cast<uint64_t>(frames - j) - (forced ? 1U : 0U);
+            return;
+        }
+        m_clock.sleep_until(at);
+        (void)show(at, step_start, step_us);
+    }
+}
+
+void FramePacer::presentFree(int64_t step_start, int64_t step_us, int64_t deadline) {
     for (;;) {
         const int64_t t = m_clock.now();
         if (m_next < t - m_period) {
             m_next = t;  // a whole frame behind: start the cadence again from now
         }
         const int64_t at = std::max(m_next, t);
-        const bool fits = at + m_cost + m_cost / 2 + MARGIN_US <= deadline;
-        const bool stale = t - m_last_shown >= std::max(step_us, 2 * m_cost);
+        const bool fits = at + reserve() <= deadline;
+        const bool stale = isStale(t, step_us);
         if (!fits && !stale) {
             ++m_deferred;
             return;  // shown right after the coming step has drawn
@@ -68,14 +131,17 @@ bool FramePacer::show(int64_t at, int64_t step_start, int64_t step_us) {
 }
 
 std::string FramePacer::summary() const {
-    std::array<char, 160> buf{};
-    std::snprintf(buf.data(), buf.size(),
-                  "frames: %llu shown at up to %.1f a second, %llu waited for a step, %llu shown "
-                  "late on a stale picture, the dearest of the last %zu took %.3f ms",
-                  static_cast<unsigned long long>(m_frames), 1e6 / static_cast<double>(m_period),
-                  static_cast<unsigned long long>(m_deferred),
-                  static_cast<unsigned long long>(m_forced), m_recent_costs.size(),
-                  static_cast<double>(m_cost) / 1000.0);
+    std::array<char, 256> buf{};
+    std::snprintf(
+        buf.data(), buf.size(),
+        "frames: %llu shown at up to %.1f a second%s, %llu not shown to keep a step on "
+        "time, %llu waited for a step, %llu shown late on a stale picture, the dearest "
+        "of the last %zu took %.3f ms",
+        static_cast<unsigned long long>(m_frames),
+        1e6 / static_cast<double>(m_slot > 0 ? m_slot : m_period),
+        m_slot > 0 ? " locked to the steps" : "", static_cast<unsigned long long>(m_skipped),
+        static_cast<unsigned long long>(m_deferred), static_cast<unsigned long long>(m_forced),
+        m_recent_costs.size(), static_cast<double>(m_cost) / 1000.0);
     return buf.data();
 }
 
