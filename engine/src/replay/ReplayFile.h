@@ -50,11 +50,11 @@ struct ReplayMusic {
 
 /// A parsed replay file.
 struct Replay {
-    int frame_time = 0;       ///< milliseconds per step
-    int chars_h = 0;          ///< the world's width in characters
-    int chars_v = 0;          ///< the world's height in characters
-    int64_t seed = 0;         ///< the seed given to srand
-    int64_t start = 0;        ///< the clock's first reading, microseconds
+    int frame_time = 0;  ///< milliseconds per step
+    int chars_h = 0;     ///< the world's width in characters
+    int chars_v = 0;     ///< the world's height in characters
+    int64_t seed = 0;    ///< the seed given to srand
+    int64_t start = 0;   ///< the clock's first reading, microseconds
     /// The recording system's first rand() values after srand(1) (optional line; empty when the
     /// file has none, as files written before it was added).
     std::vector<int64_t> rand_values;
