@@ -75,6 +75,8 @@ int LogManager::writeLog(const char* fmt, ...) {
     std::array<char, 512> small{};
     va_list args;
     va_start(args, fmt);
+    // va_start has just set args up; clang's analyzer loses track of it in this function.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     const int n = std::vsnprintf(small.data(), small.size(), fmt, args);
     va_end(args);
     if (n < 0) {
