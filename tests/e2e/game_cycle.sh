@@ -40,19 +40,6 @@ started=$SECONDS
 # shellcheck source=tests/e2e/screens.sh
 . "$(dirname "$0")/screens.sh"
 
-# --- Log ----------------------------------------------------------------------------------------
-lines() { if [ -f "$E2E_LOG" ]; then wc -l <"$E2E_LOG"; else echo 0; fi; }
-
-# wait_line PATTERN AFTER SECONDS: waits for a line matching the extended regex after line AFTER.
-wait_line() {
-    local deadline=$((SECONDS + $3))
-    while ! tail -n +$(($2 + 1)) "$E2E_LOG" 2>/dev/null | grep -Eq -- "$1"; do
-        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended before logging /$1/"
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no log line /$1/ in ${3} s"
-        sleep 0.02
-    done
-}
-
 # --- The cycle ----------------------------------------------------------------------------------
 # game_window: puts the window's id in wid; a game that ends first is reported with its exit code.
 # (Not in a subshell: only this shell can wait for the game.)

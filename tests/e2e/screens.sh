@@ -1,7 +1,8 @@
 # shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
 # The game's screens as they show in its window, checked by colour cell by cell; sourced by the
 # scripts that play the staged game in a window (game_cycle.sh, and the Windows program's test
-# under wine). The caller provides e2e_fail, PROBE_PID (the game), wid (its window) and E2E_WORK.
+# under wine). The caller provides e2e_fail, PROBE_PID (the game), wid (its window), E2E_WORK and
+# E2E_LOG (the game's log).
 #
 # The window is 1024 x 768 pixels at (0, 0) for 80 x 24 cells of 12.8 x 32 pixels. Colours as the
 # display draws them.
@@ -137,5 +138,18 @@ wait_screen() {
             e2e_fail "the $name screen did not show (screenshot $shot)"
         fi
         sleep 0.05
+    done
+}
+
+# lines: how many lines the game's log E2E_LOG has now.
+lines() { if [ -f "$E2E_LOG" ]; then wc -l <"$E2E_LOG"; else echo 0; fi; }
+
+# wait_line PATTERN AFTER SECONDS: waits until a log line after the first AFTER matches PATTERN.
+wait_line() {
+    local deadline=$((SECONDS + $3))
+    while ! tail -n +$(($2 + 1)) "$E2E_LOG" 2>/dev/null | grep -Eq -- "$1"; do
+        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended before logging /$1/"
+        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no log line /$1/ in ${3} s"
+        sleep 0.02
     done
 }

@@ -55,15 +55,6 @@ E2E_LOG="$game/df.log"
 PROBE_PID=$!
 started=$SECONDS
 
-lines() { if [ -f "$E2E_LOG" ]; then wc -l <"$E2E_LOG"; else echo 0; fi; }
-wait_line() {  # wait_line PATTERN AFTER SECONDS
-    local deadline=$((SECONDS + $3))
-    while ! tail -n +$(($2 + 1)) "$E2E_LOG" 2>/dev/null | grep -Eq -- "$1"; do
-        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended before logging /$1/"
-        [ "$SECONDS" -lt "$deadline" ] || e2e_fail "no log line /$1/ in ${3} s"
-        sleep 0.05
-    done
-}
 
 tries=400
 while :; do
