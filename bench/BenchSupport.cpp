@@ -228,16 +228,17 @@ df::Object* makeProbe(float width, float height) {
     return p_o;
 }
 
-df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height) {
+df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height, bool animated) {
     static constexpr char LABEL[] = "bench-full-frame";
     // Cycles through one- to three-byte characters so the text grid and the glyph cache see the
     // same mix as on the game's screens.
     static constexpr std::array<const char*, 12> CHARS{"#", "=", "A", "z", "7", "*",
                                                        "█", "─", "│", "◀", "▲", "▶"};
     // Two frames that differ everywhere, shown in turn: every frame changes, so a window never
-    // gets to skip showing an unchanged one.
+    // gets to skip showing an unchanged one. Slowdown 0 holds the first frame.
     std::string text = "frames 2\nwidth " + std::to_string(width) + "\nheight " +
-                       std::to_string(height) + "\nslowdown 1\ncolor white\n";
+                       std::to_string(height) + (animated ? "\nslowdown 1" : "\nslowdown 0") +
+                       "\ncolor white\n";
     for (int frame = 0; frame < 2; ++frame) {
         text += "frame\n";
         for (int y = 0; y < height; ++y) {

@@ -136,8 +136,11 @@ df::Object* makeProbe(float width, float height);
 /// Writes a sprite of width × height characters without a single blank (ASCII mixed with arrows
 /// and block characters, as the game's screens use) into dir, loads it, and makes an object
 /// showing it placed so that it covers a width × height view exactly, one character per cell.
-/// The world owns the object. Returns null when the engine would not load the sprite.
-df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height);
+/// The world owns the object. Returns null when the engine would not load the sprite. The sprite
+/// has two frames that differ in every character, shown in turn; with animated false it stays on
+/// the first.
+df::Object* makeFullFrame(const std::filesystem::path& dir, int width, int height,
+                          bool animated = true);
 
 /// An object that draws one dot in the top-left cell on every other step: a frame that changes
 /// every step at almost no drawing cost, so that a window clears and shows every frame (an

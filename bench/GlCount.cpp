@@ -1,5 +1,7 @@
 // A library for LD_PRELOAD that counts the GL draw calls and buffer swaps of a process and passes
-// every call on unchanged. The window benchmark reads the counts through dfGlDrawCalls and
+// every call on unchanged. A copy of part of the back buffer to the window (glXCopySubBufferMESA,
+// how a window that redraws only what changed shows a frame) counts as a swap: either shows one
+// frame. The window benchmark reads the counts through dfGlDrawCalls and
 // dfGlSwaps; with DF_GLCOUNT_STAMPS=<file> it also appends the CLOCK_MONOTONIC time of the first
 // swap, and of the first swap after a draw call, to that file, so that a launcher can tell when
 // the first drawn frame reached the screen. dfGlSwapTimes hands out the CLOCK_MONOTONIC times of
@@ -25,6 +27,7 @@ using GLsizei = int;
 using DrawArrays = void (*)(GLenum, GLint, GLsizei);
 using DrawElements = void (*)(GLenum, GLsizei, GLenum, const void*);
 using SwapBuffers = void (*)(void*, unsigned long);
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
 std::atomic<uint64_t>& drawCount() {
     static std::atomic<uint64_t> count{0};
@@ -100,6 +103,27 @@ void stamp(const char* what) {
     }
 }
 
+/// Counts and stamps one frame shown by show().
+template <typename Show>
+void countShown(Show show) {
+    static uint64_t draws_at_last_swap = 0;
+    static bool drawn_frame_seen = false;
+    const uint64_t swaps = swapCount().fetch_add(1);
+    const uint64_t draws = drawCount().load();
+    swapCallTimes()[swaps % SWAP_TIMES] = monotonicNanos();
+    show();
+    swapTimes()[swaps % SWAP_TIMES] = monotonicNanos();
+    // Stamped after the swap returns: the frame has then been handed to the X server.
+    if (swaps == 0) {
+        stamp("first_swap");
+    }
+    if (!drawn_frame_seen && draws > draws_at_last_swap) {
+        drawn_frame_seen = true;
+        stamp("first_drawn_swap");
+    }
+    draws_at_last_swap = draws;
+}
+
 }  // namespace
 
 extern "C" {
@@ -120,7 +144,7 @@ __attribute__((visibility("default"))) uint64_t dfGlSwapCallTimes(uint64_t first
 /// Draw calls (glDrawArrays and glDrawElements) made so far.
 __attribute__((visibility("default"))) uint64_t dfGlDrawCalls() { return drawCount().load(); }
 
-/// Buffer swaps (glXSwapBuffers) made so far.
+/// Buffer swaps (glXSwapBuffers and glXCopySubBufferMESA) made so far.
 __attribute__((visibility("default"))) uint64_t dfGlSwaps() { return swapCount().load(); }
 
 __attribute__((visibility("default"))) void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
@@ -138,22 +162,14 @@ __attribute__((visibility("default"))) void glDrawElements(GLenum mode, GLsizei 
 
 __attribute__((visibility("default"))) void glXSwapBuffers(void* display, unsigned long drawable) {
     static const auto real = next<SwapBuffers>("glXSwapBuffers");
-    static uint64_t draws_at_last_swap = 0;
-    static bool drawn_frame_seen = false;
-    const uint64_t swaps = swapCount().fetch_add(1);
-    const uint64_t draws = drawCount().load();
-    swapCallTimes()[swaps % SWAP_TIMES] = monotonicNanos();
-    real(display, drawable);
-    swapTimes()[swaps % SWAP_TIMES] = monotonicNanos();
-    // Stamped after the swap returns: the frame has then been handed to the X server.
-    if (swaps == 0) {
-        stamp("first_swap");
-    }
-    if (!drawn_frame_seen && draws > draws_at_last_swap) {
-        drawn_frame_seen = true;
-        stamp("first_drawn_swap");
-    }
-    draws_at_last_swap = draws;
+    countShown([&] { real(display, drawable); });
+}
+
+__attribute__((visibility("default"))) void glXCopySubBufferMESA(void* display,
+                                                                 unsigned long drawable, int x,
+                                                                 int y, int width, int height) {
+    static const auto real = next<CopySubBuffer>("glXCopySubBufferMESA");
+    countShown([&] { real(display, drawable, x, y, width, height); });
 }
 
 }  // extern "C"

@@ -1,6 +1,7 @@
 // The real window (under Xvfb on the build machines): CPU and draw calls per frame for a full
-// 80 × 24 frame and for the game's title screen, each beside an engine that only clears and shows
-// the window, all in this one process. Draw calls and swaps are counted when the GL counting
+// 80 × 24 frame, for the same frame standing still under one moving arrow, and for the game's
+// title screen, each beside an engine that only clears and shows the whole window, all in this
+// one process. Draw calls and swaps are counted when the GL counting
 // library (bench/GlCount.cpp) is preloaded. Prints the console report, then the summary rows.
 
 #include "BenchSupport.h"
@@ -76,11 +77,14 @@ bool haveDisplay() {
     return display != nullptr && *display != '\0';
 }
 
-df::Configuration windowConfig(const std::filesystem::path& dir,
-                               df::Configuration::ClockMode clock) {
+using Redraw = df::Configuration::FrameRedraw;
+
+df::Configuration windowConfig(const std::filesystem::path& dir, df::Configuration::ClockMode clock,
+                               Redraw redraw = Redraw::CHANGED) {
     df::Configuration c = dfbench::headlessConfig(dir);
     c.display = df::Configuration::Display::WINDOW;
     c.clock = clock;
+    c.frame_redraw = redraw;
     return c;
 }
 
@@ -90,15 +94,39 @@ std::filesystem::path gameDir() {
                                           : std::filesystem::path(DF_BENCH_GAME_DIR);
 }
 
-/// Fills the world of a window benchmark: a blinking dot, so that the frame is cleared and shown
-/// with almost nothing drawn (the baseline), or the full 80 × 24 sprite. False when the sprite
-/// did not load.
-bool populateWindow(const std::filesystem::path& dir, bool full_frame) {
-    if (!full_frame) {
-        dfbench::makeBlinker();
-        return true;
+/// What a window benchmark shows.
+enum class Scene {
+    /// A blinking dot, in a window that draws every frame whole: the frame is cleared and shown
+    /// with almost nothing drawn (the baseline).
+    CLEAR_AND_DISPLAY,
+    /// The full 80 × 24 sprite, every character changing every frame.
+    FULL_FRAME,
+    /// The full sprite standing still, one arrow rising over it.
+    STILL_FRAME_ONE_MOVER,
+};
+
+Redraw redrawFor(Scene scene) {
+    return scene == Scene::CLEAR_AND_DISPLAY ? Redraw::FULL : Redraw::CHANGED;
+}
+
+void makeRisingArrow(int lane, float row);
+
+/// Fills the world of a window benchmark. False when the sprite did not load.
+bool populateWindow(const std::filesystem::path& dir, Scene scene) {
+    switch (scene) {
+        case Scene::CLEAR_AND_DISPLAY:
+            dfbench::makeBlinker();
+            return true;
+        case Scene::FULL_FRAME:
+            return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H) != nullptr;
+        case Scene::STILL_FRAME_ONE_MOVER:
+            if (dfbench::makeFullFrame(dir, VIEW_W, VIEW_H, false) == nullptr) {
+                return false;
+            }
+            makeRisingArrow(1, 20.0F);
+            return true;
     }
-    return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H) != nullptr;
+    return false;
 }
 
 /// Steps a few frames unmeasured, then one per iteration, and adds the GL counts per frame.
@@ -113,26 +141,28 @@ void stepFrames(benchmark::State& state) {
     addGlCounters(state, before);
 }
 
-// The engine in a window with only a blinking dot in the world (state.range(0) == 0: the frame is
-// cleared and shown, and almost nothing drawn), or with a full 80 × 24 sprite (1). Stepped on the
-// virtual clock, so frames follow each other without pacing.
+// The engine in a window showing a Scene (state.range(0)): the baseline, the full frame, or the
+// still full frame under a mover. Stepped on the virtual clock, so frames follow each other
+// without pacing.
 void WindowFrame(benchmark::State& state) {
     const dfbench::ScratchDir dir;
+    const auto scene = static_cast<Scene>(state.range(0));
     const dfbench::EngineSession engine(
-        windowConfig(dir.path(), df::Configuration::ClockMode::VIRTUAL));
+        windowConfig(dir.path(), df::Configuration::ClockMode::VIRTUAL, redrawFor(scene)));
     if (!engine.ok()) {
         state.SkipWithError("the engine did not open a window");
         return;
     }
-    if (!populateWindow(dir.path(), state.range(0) != 0)) {
+    if (!populateWindow(dir.path(), scene)) {
         state.SkipWithError("the full-frame sprite did not load");
         return;
     }
     stepFrames(state);
 }
 BENCHMARK(WindowFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->Arg(static_cast<int64_t>(Scene::CLEAR_AND_DISPLAY))
+    ->Arg(static_cast<int64_t>(Scene::FULL_FRAME))
+    ->Arg(static_cast<int64_t>(Scene::STILL_FRAME_ONE_MOVER))
     ->Iterations(FRAMES)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true)
@@ -275,12 +305,12 @@ Paced runPaced(int steps) {
     return p;
 }
 
-/// The blinking dot or the full frame (see populateWindow) in a window on the real clock.
-Paced pacedWindow(int steps, bool full_frame) {
+/// A scene in a window on the real clock.
+Paced pacedWindow(int steps, Scene scene) {
     const dfbench::ScratchDir dir;
     const dfbench::EngineSession engine(
-        windowConfig(dir.path(), df::Configuration::ClockMode::REAL));
-    if (!engine.ok() || !populateWindow(dir.path(), full_frame)) {
+        windowConfig(dir.path(), df::Configuration::ClockMode::REAL, redrawFor(scene)));
+    if (!engine.ok() || !populateWindow(dir.path(), scene)) {
         return {};
     }
     return runPaced(steps);
@@ -373,6 +403,8 @@ private:
     float m_x;
 };
 
+void makeRisingArrow(int lane, float row) { new RisingArrow(lane, row); }
+
 /// The song screen stepped on the real clock at a render rate: frames, their CPU, the largest
 /// jump of an arrow between frames, step pacing and key-to-photon latency.
 struct SongRun {
@@ -408,9 +440,9 @@ double quantile(std::vector<double> v, double q) {
     return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
 }
 
-SongRun songRun(int steps, int render_rate) {
+SongRun songRun(int steps, int render_rate, Redraw redraw) {
     const dfbench::ScratchDir dir;
-    df::Configuration config = windowConfig(dir.path(), df::Configuration::ClockMode::REAL);
+    df::Configuration config = windowConfig(dir.path(), df::Configuration::ClockMode::REAL, redraw);
     config.render_rate = render_rate;
     const dfbench::EngineSession engine(config);
     SongRun run;
@@ -419,7 +451,7 @@ SongRun songRun(int steps, int render_rate) {
     }
     new StillScreen;
     for (int i = 0; i < 8; ++i) {
-        new RisingArrow(i % 4, 4.0F + 2.5F * static_cast<float>(i));
+        makeRisingArrow(i % 4, 4.0F + 2.5F * static_cast<float>(i));
     }
     new DrawClock;
     for (int i = 0; i < WARM_UP_STEPS; ++i) {
@@ -514,7 +546,17 @@ SongRun songRun(int steps, int render_rate) {
     return run;
 }
 
-void printSongRows(const RunCollector& runs, const SongRun& paced, const SongRun& stepped) {
+/// The song screen at 60 frames a second, at one a step, and at one a step drawn whole (as the
+/// window drew before frames between steps and redrawing only changes).
+struct SongRuns {
+    SongRun paced;
+    SongRun stepped;
+    SongRun stepped_whole;
+};
+
+void printSongRows(const RunCollector& runs, const SongRuns& songs) {
+    const SongRun& paced = songs.paced;
+    const SongRun& stepped = songs.stepped;
     using dfbench::formatRatio;
     using dfbench::formatSeconds;
     using dfbench::metText;
@@ -557,9 +599,18 @@ void printSongRows(const RunCollector& runs, const SongRun& paced, const SongRun
     }
     const double share60 = paced.cpu / paced.wall;
     const double share30 = stepped.cpu / stepped.wall;
+    if (songs.stepped_whole.ok) {
+        const double share_whole = songs.stepped_whole.cpu / songs.stepped_whole.wall;
+        printRow(
+            "smooth motion: CPU of the song screen at 60 fps (vs one whole frame a step, as "
+            "before)",
+            percent(share60) + " CPU",
+            percent(share_whole) + " CPU (render_rate = step, frame_redraw = full)",
+            formatRatio(share60 / share_whole), "<= 1.5x", metText(share60 <= 1.5 * share_whole));
+    }
     printRow("smooth motion: CPU of the song screen at 60 fps (vs one frame a step)",
-             percent(share60) + " CPU", percent(share30) + " CPU", formatRatio(share60 / share30),
-             "<= 1.5x", metText(share60 <= 1.5 * share30));
+             percent(share60) + " CPU", percent(share30) + " CPU (render_rate = step)",
+             formatRatio(share60 / share30), "", "-");
     const auto pacing = [](const SongRun& r) {
         std::array<char, 160> text{};
         std::snprintf(text.data(), text.size(),
@@ -598,6 +649,7 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
 
     const auto* base = runs.find("WindowFrame/0");
     const auto* frame = runs.find("WindowFrame/1");
+    const auto* still = runs.find("WindowFrame/2");
     if (base != nullptr && frame != nullptr) {
         const double cpu = RunCollector::cpuSeconds(*frame);
         const double cpu_base = RunCollector::cpuSeconds(*base);
@@ -622,6 +674,16 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
                      "not counted (GL counting library not preloaded)", "", "", "<= 1 per layer",
                      "-");
         }
+    }
+    if (base != nullptr && still != nullptr) {
+        const double cpu = RunCollector::cpuSeconds(*still);
+        const double cpu_base = RunCollector::cpuSeconds(*base);
+        printRow(
+            "drawing, window 80x24 frame standing still, one arrow moving (vs clear-and-display)",
+            formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(*still)) + " wall)",
+            formatSeconds(cpu_base) + " (" + formatSeconds(RunCollector::realSeconds(*base)) +
+                " wall)",
+            formatRatio(cpu / cpu_base), "<= 2x", metText(cpu <= 2.0 * cpu_base));
     }
     if (empty.ok && full.ok) {
         printRow("drawing, window 80x24 frame paced at 30 fps", perFrameCpu(full),
@@ -701,8 +763,8 @@ int main(int argc, char** argv) {
     }
     RunCollector runs;
     benchmark::RunSpecifiedBenchmarks(&runs);
-    const Paced empty = pacedWindow(paced_steps, false);
-    const Paced full = pacedWindow(paced_steps, true);
+    const Paced empty = pacedWindow(paced_steps, Scene::CLEAR_AND_DISPLAY);
+    const Paced full = pacedWindow(paced_steps, Scene::FULL_FRAME);
     Paced title;
     Paced title_music;
 #if DF_BENCH_HAS_GAME
@@ -717,10 +779,13 @@ int main(int argc, char** argv) {
                       "-");
 #endif
     printRows(runs, empty, full, title, title_music);
-    const SongRun paced_song = songRun(std::max(150, paced_steps * 2), 60);
-    const SongRun stepped_song =
-        songRun(std::max(150, paced_steps * 2), df::Configuration::RENDER_RATE_STEP);
-    printSongRows(runs, paced_song, stepped_song);
+    const int song_steps = std::max(150, paced_steps * 2);
+    const SongRuns songs{
+        songRun(song_steps, 60, Redraw::CHANGED),
+        songRun(song_steps, df::Configuration::RENDER_RATE_STEP, Redraw::CHANGED),
+        songRun(song_steps, df::Configuration::RENDER_RATE_STEP, Redraw::FULL),
+    };
+    printSongRows(runs, songs);
     benchmark::Shutdown();
     return 0;
 }

@@ -126,6 +126,12 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         config.render_rate = static_cast<int>(*rate);
         return std::nullopt;
     }
+    if (key == "frame_redraw") {
+        return setChoice(
+            key, value, config.frame_redraw,
+            std::array<std::pair<std::string_view, C::FrameRedraw>, 2>{
+                {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}});
+    }
     if (key == "display") {
         return setChoice(key, value, config.display,
                          std::array<std::pair<std::string_view, C::Display>, 2>{

@@ -178,7 +178,7 @@ count_in "whole run" 0 "$end" 'New game over type 2' = 0
 count_in "the end" $((end - 1)) "$end" '^GAME: shut down after [0-9]+ steps$' = 1
 # Nothing but the game's and the engine's usual lines: an asset, setting or audio problem would
 # show here.
-unexpected=$(part 0 "$end" | grep -Ev '^(GAME: (starting|shut down)|SFML: Setting vertical sync not supported$|pacing: |DISPLAY: (up to [0-9]+ frames a second|frames: )|ARROW SPAWNED AT Step: [0-9]+$|MISS RECEIVED$|hit (LEFT|DOWN|UP|RIGHT)$|LEFT ARROW OUT$|New game over type 1$)' || true)
+unexpected=$(part 0 "$end" | grep -Ev '^(GAME: (starting|shut down)|SFML: Setting vertical sync not supported$|pacing: |DISPLAY: (up to [0-9]+ frames a second|frames: |frames (redraw only|are drawn whole)|[0-9]+ frames drawn whole)|ARROW SPAWNED AT Step: [0-9]+$|MISS RECEIVED$|hit (LEFT|DOWN|UP|RIGHT)$|LEFT ARROW OUT$|New game over type 1$)' || true)
 if [ -n "$unexpected" ]; then
     echo "FAIL log: unexpected lines:"
     echo "$unexpected"

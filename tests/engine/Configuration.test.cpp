@@ -66,6 +66,7 @@ std::vector<std::string> describe(const Config& c) {
         line("music_volume", c.music_volume),
         line("pad_log", c.pad_log),
         line("render_rate", c.render_rate),
+        line("frame_redraw", static_cast<int>(c.frame_redraw)),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -156,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"RenderRateWord", "render_rate = display\n", 1, "render_rate"},
         BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
         BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
+        BadConfig{"FrameRedrawUnknown", "frame_redraw = some\n", 1, "frame_redraw"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
@@ -215,6 +217,7 @@ TEST(Configuration, ReadsEveryKey) {
         "replay_record = out.replay\n"
         "replay_play = in.replay\n"
         "render_rate = 120\n"
+        "frame_redraw = full\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
@@ -244,6 +247,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "music_volume=35",
                                     "pad_log=1",
                                     "render_rate=120",
+                                    "frame_redraw=1",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",

@@ -40,6 +40,9 @@ struct Configuration {
     enum class Display { WINDOW, HEADLESS };
     enum class ClockMode { REAL, VIRTUAL };
     enum class Audio { DEVICE, SIMULATED };
+    /// What a window draws for a frame: only where it differs from the one on screen, where the
+    /// driver can show part of a frame (CHANGED), or always the whole frame (FULL).
+    enum class FrameRedraw { CHANGED, FULL };
 
     int window_horizontal_pixels = 1024;
     int window_vertical_pixels = 768;
@@ -68,6 +71,7 @@ struct Configuration {
     /// Frames a second a window shows: RENDER_RATE_DISPLAY follows the display's refresh rate,
     /// RENDER_RATE_STEP shows one frame per step, any other value that many frames a second.
     int render_rate = RENDER_RATE_DISPLAY;
+    FrameRedraw frame_redraw = FrameRedraw::CHANGED;
 
     static constexpr int RENDER_RATE_DISPLAY = 0;
     static constexpr int RENDER_RATE_STEP = -1;

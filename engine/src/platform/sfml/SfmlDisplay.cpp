@@ -81,6 +81,11 @@ SfmlDisplay::~SfmlDisplay() {
     if (m_p_pacer && m_p_pacer->isPacing()) {
         LM().writeLog("DISPLAY: %s", m_p_pacer->summary().c_str());
     }
+    if (m_partial) {
+        LM().writeLog("DISPLAY: %llu frames drawn whole, %llu redrawn only where they changed",
+                      static_cast<unsigned long long>(m_whole_frames),
+                      static_cast<unsigned long long>(m_partial_frames));
+    }
     if (xConnectionLost()) {
         // Destroying the window or the font's textures would send requests to a server that is
         // gone, and Xlib would end the process in the middle of the shut-down. The process ends
@@ -169,9 +174,18 @@ bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
     // Following the display, frames wait for its vertical blank where the driver can; the frame
     // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
     m_vsync = config.render_rate == Configuration::RENDER_RATE_DISPLAY;
+    m_redraw_changes = config.frame_redraw == Configuration::FrameRedraw::CHANGED;
     if (!createWindow(config.fullscreen)) {
         error = "cannot open a window";
         return false;
+    }
+    if (m_partial) {
+        LM().writeLog("DISPLAY: frames redraw only where they changed (frame_redraw = changed)");
+    } else {
+        LM().writeLog("DISPLAY: frames are drawn whole (%s)",
+                      !m_redraw_changes             ? "frame_redraw = full"
+                      : m_p_sub_buffer->available() ? "vertical sync needs whole swaps"
+                                                    : "the driver cannot show part of a frame");
     }
     return true;
 }
@@ -201,6 +215,14 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
     m_p_surface->window.setKeyRepeatEnabled(false);
     m_p_surface->window.setVerticalSyncEnabled(m_vsync);
     m_p_surface->window.setFramerateLimit(0);
+    // Frames that wait for the vertical blank must be swapped; elsewhere a frame shows only the
+    // part of the back buffer it redrew.
+    m_p_sub_buffer = std::make_unique<SubBufferCopy>();
+    m_partial = m_redraw_changes && m_p_sub_buffer->available() &&
+                !(m_vsync && m_p_sub_buffer->hasSwapControl());
+    // A new window's buffers are made at its size.
+    m_window_width = 0;
+    m_window_height = 0;
     // As after any resize: kept within the desktop's and the driver's limits, then letterboxed.
     windowResized(m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
     return true;
@@ -268,6 +290,11 @@ void SfmlDisplay::letterbox(unsigned width, unsigned height) {
     view.setViewport(
         sf::FloatRect((1.0F - covered_w) / 2.0F, (1.0F - covered_h) / 2.0F, covered_w, covered_h));
     m_p_surface->window.setView(view);
+    m_viewport = m_p_surface->window.getViewport(view);
+    m_size_changed = m_size_changed || (m_window_width != 0 &&
+                                        (height != m_window_height || width != m_window_width));
+    m_window_width = width;
+    m_window_height = height;
 }
 
 SfmlDisplay::GlyphQuad SfmlDisplay::makeQuad(char32_t ch) const {
@@ -321,6 +348,7 @@ void SfmlDisplay::forgetGlyphsIfTextureChanged() {
         return;
     }
     m_texture_size = size;
+    m_buffer_valid = false;
     for (std::size_t ch = 0; ch < m_ascii.size(); ++ch) {
         if (m_ascii[ch].valid) {
             m_ascii[ch] = makeQuad(static_cast<char32_t>(ch));
@@ -422,24 +450,128 @@ bool SfmlDisplay::showFrameAt(float step_fraction) {
 
 void SfmlDisplay::render(float step_fraction) {
     const int64_t begin = steadyMicros();
-    m_p_surface->window.clear(sf::Color::Black);
-    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
-    if (!m_still.empty()) {
-        m_p_surface->window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+    m_moved.assign(m_moving.begin(), m_moving.end());
+    for (std::size_t i = 0; i < m_moved.size(); ++i) {
+        m_moved[i].position += m_moving_motion[i] * step_fraction;
     }
-    if (!m_moving.empty()) {
-        m_moved.assign(m_moving.begin(), m_moving.end());
-        for (std::size_t i = 0; i < m_moved.size(); ++i) {
-            m_moved[i].position += m_moving_motion[i] * step_fraction;
-        }
-        m_p_surface->window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
+    bool whole = true;
+    if (m_partial && m_buffer_valid) {
+        m_damage.clear();
+        m_damage.compare(m_buffer_still, m_still);
+        m_damage.compare(m_buffer_moved, m_moved);
+        // Nothing changed, yet the frame is shown: a refresh of a screen that may have been
+        // covered, which must be whole.
+        whole = m_damage.empty() || m_damage.area() > WHOLE_FRAME_SHARE * m_width * m_height;
     }
-    m_p_surface->window.display();
+    if (whole) {
+        renderWhole();
+    } else {
+        renderDamage();
+    }
+    m_buffer_still.assign(m_still.begin(), m_still.end());
+    m_buffer_moved.swap(m_moved);
     m_must_draw = false;
     m_unchanged_frames = 0;
     m_last_shown_end = steadyMicros();
     m_previous_frame_cost = m_frame_cost;
     m_frame_cost = m_last_shown_end - begin;
+}
+
+void SfmlDisplay::renderWhole() {
+    sf::RenderWindow& window = m_p_surface->window;
+    if (m_partial && m_size_changed) {
+        // The driver fits its buffers to a resized window after a swap, and copies never make it
+        // look. Swapping first shows the picture already there (the back buffer holds it), and
+        // this frame is then drawn at the new size.
+        window.display();
+    }
+    m_size_changed = false;
+    window.clear(sf::Color::Black);
+    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
+    if (!m_still.empty()) {
+        window.draw(m_still.data(), m_still.size(), sf::Triangles, glyphs);
+    }
+    if (!m_moved.empty()) {
+        window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
+    }
+    if (m_partial) {
+        m_p_sub_buffer->copy(
+            {0, 0, static_cast<int>(m_window_width), static_cast<int>(m_window_height)});
+    } else {
+        window.display();
+    }
+    m_buffer_valid = m_partial;
+    ++m_whole_frames;
+}
+
+void SfmlDisplay::renderDamage() {
+    sf::RenderWindow& window = m_p_surface->window;
+    const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
+    // A pixel to spare on each side, in the picture's units: what windowPixels adds.
+    const float spare_x = static_cast<float>(m_viewport.width) > 0.0F
+                              ? m_width / static_cast<float>(m_viewport.width)
+                              : 1.0F;
+    const float spare_y = static_cast<float>(m_viewport.height) > 0.0F
+                              ? m_height / static_cast<float>(m_viewport.height)
+                              : 1.0F;
+    GlRect shown;
+    bool any = false;
+    for (const DamageRect& rect : m_damage.rects()) {
+        const GlRect pixels = windowPixels(rect);
+        if (pixels.width <= 0 || pixels.height <= 0) {
+            continue;
+        }
+        const DamageRect reach{rect.left - 2.0F * spare_x, rect.top - 2.0F * spare_y,
+                               rect.right + 2.0F * spare_x, rect.bottom + 2.0F * spare_y};
+        m_clipped.clear();
+        appendTrianglesMeeting(m_still, reach, m_clipped);
+        appendTrianglesMeeting(m_moved, reach, m_clipped);
+        m_p_sub_buffer->clip(pixels);
+        window.clear(sf::Color::Black);
+        if (!m_clipped.empty()) {
+            window.draw(m_clipped.data(), m_clipped.size(), sf::Triangles, glyphs);
+        }
+        if (!any) {
+            shown = pixels;
+            any = true;
+        } else {
+            const int right = std::max(shown.x + shown.width, pixels.x + pixels.width);
+            const int top = std::max(shown.y + shown.height, pixels.y + pixels.height);
+            shown.x = std::min(shown.x, pixels.x);
+            shown.y = std::min(shown.y, pixels.y);
+            shown.width = right - shown.x;
+            shown.height = top - shown.y;
+        }
+    }
+    m_p_sub_buffer->unclip();
+    if (any) {
+        // One copy of the rectangles' bounds: the back buffer is right between them too, and
+        // one copy costs less than several.
+        m_p_sub_buffer->copy(shown);
+    }
+    ++m_partial_frames;
+}
+
+GlRect SfmlDisplay::windowPixels(const DamageRect& rect) const {
+    const float scale_x = static_cast<float>(m_viewport.width) / m_width;
+    const float scale_y = static_cast<float>(m_viewport.height) / m_height;
+    const auto window_w = static_cast<int>(m_window_width);
+    const auto window_h = static_cast<int>(m_window_height);
+    const int left = std::max(
+        0, static_cast<int>(std::floor(static_cast<float>(m_viewport.left) + rect.left * scale_x)) -
+               1);
+    const int right = std::min(
+        window_w,
+        static_cast<int>(std::ceil(static_cast<float>(m_viewport.left) + rect.right * scale_x)) +
+            1);
+    const int top = std::max(
+        0,
+        static_cast<int>(std::floor(static_cast<float>(m_viewport.top) + rect.top * scale_y)) - 1);
+    const int bottom = std::min(
+        window_h,
+        static_cast<int>(std::ceil(static_cast<float>(m_viewport.top) + rect.bottom * scale_y)) +
+            1);
+    return {left, window_h - bottom, right - left, bottom - top};
 }
 
 }  // namespace df

@@ -4,6 +4,8 @@
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 #include "platform/FramePacer.h"
+#include "platform/sfml/FrameDamage.h"
+#include "platform/sfml/SubBufferCopy.h"
 #include "platform/sfml/WindowLimits.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -58,11 +60,23 @@ public:
     void present() override;
     /// Shows frames between steps at the rate render_rate chose; null with render_rate = step.
     [[nodiscard]] FramePresenter* framePresenter() override { return m_p_pacer.get(); }
-    /// The next frame is drawn and shown even if it did not change.
-    void invalidate() { m_must_draw = true; }
+    /// The next frame is drawn and shown whole, even if it did not change.
+    void invalidate() {
+        m_must_draw = true;
+        m_buffer_valid = false;
+    }
 
     /// Frames an unchanged screen waits before it is drawn again anyway.
     static constexpr int REFRESH_FRAMES = 15;
+    /// Beyond this share of the picture's area changed, a frame is drawn whole: a few large
+    /// clipped redraws cost more than one whole one.
+    static constexpr float WHOLE_FRAME_SHARE = 0.5F;
+    /// Whether frames redraw only where they changed (frame_redraw = changed and a driver that
+    /// can show part of a frame, with no vertical sync to wait for).
+    [[nodiscard]] bool redrawsChangesOnly() const { return m_partial; }
+    /// Frames shown so far whole, and redrawn only where they changed.
+    [[nodiscard]] uint64_t wholeFrames() const { return m_whole_frames; }
+    [[nodiscard]] uint64_t partialFrames() const { return m_partial_frames; }
     /// A frame that costs more than this (microseconds) marks the driver as too slow to draw
     /// every step.
     static constexpr int64_t SLOW_FRAME_US = 20000;
@@ -115,6 +129,12 @@ private:
     bool wouldRepeatShownFrame();
     /// Clears, draws the still part and the movers step_fraction along, and shows the result.
     void render(float step_fraction);
+    /// Redraws the damaged rectangles of the back buffer and shows them.
+    void renderDamage();
+    void renderWhole();
+    /// The window pixels (OpenGL's convention) that cover rect of the picture, with a pixel
+    /// to spare on each side, within the window.
+    [[nodiscard]] GlRect windowPixels(const DamageRect& rect) const;
 
     std::vector<sf::Vertex> m_still;
     std::vector<sf::Vertex> m_moving;
@@ -131,6 +151,21 @@ private:
     int64_t m_previous_frame_cost = 0;
     int64_t m_last_shown_end = 0;  ///< steady microseconds
     std::unique_ptr<FramePacer> m_p_pacer;
+
+    std::unique_ptr<SubBufferCopy> m_p_sub_buffer;  ///< null until a window is open
+    bool m_redraw_changes = true;                   ///< frame_redraw = changed
+    bool m_partial = false;                         ///< frames redraw only what changed
+    bool m_buffer_valid = false;  ///< the back buffer holds m_buffer_still and m_buffer_moved
+    bool m_size_changed = false;  ///< since the last frame: the driver's buffers must follow
+    std::vector<sf::Vertex> m_buffer_still;
+    std::vector<sf::Vertex> m_buffer_moved;
+    FrameDamage m_damage;
+    std::vector<sf::Vertex> m_clipped;  ///< the triangles one damaged rectangle redraws
+    sf::IntRect m_viewport;             ///< where the picture is in the window, in pixels
+    unsigned m_window_width = 0;        ///< as the last resize or letterbox had it
+    unsigned m_window_height = 0;
+    uint64_t m_whole_frames = 0;
+    uint64_t m_partial_frames = 0;
 
     PixelSize m_limit;
     bool m_resize_cut_logged = false;
