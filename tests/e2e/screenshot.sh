@@ -66,4 +66,9 @@ check "$shot" "yellow block, resized" 3 6 955 467 240 220 60
 e2e_wait_exit 10
 [ "$PROBE_RC" -eq 0 ] || e2e_fail "the probe exited with $PROBE_RC"
 [ "$E2E_STATUS" -eq 0 ] || e2e_fail "the window did not show what was drawn (pictures in $E2E_WORK)"
+# The frame rate follows the monitor under the window: Xvfb's one monitor is the whole screen, and
+# gives no refresh rate.
+screen=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
+grep -q "DISPLAY: up to 60 frames a second between steps (XRandR gives no refresh rate for the $screen+0+0 monitor the window is on)" "$E2E_LOG" ||
+    e2e_fail "the log does not name the ${screen}+0+0 monitor under the window"
 echo "PASS"

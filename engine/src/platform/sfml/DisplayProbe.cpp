@@ -103,4 +103,108 @@ int DisplayProbe::refreshRate() const {
 #endif
 }
 
+#if defined(__linux__)
+namespace {
+
+// XRandR's screen resources, CRTCs and modes as libXrandr lays them out (X11/extensions/Xrandr.h);
+// spelled out so that no X header is needed. XIDs and times are unsigned longs on the client.
+struct XrrModeInfo {
+    unsigned long id;
+    unsigned int width;
+    unsigned int height;
+    unsigned long dot_clock;
+    unsigned int h_sync_start;
+    unsigned int h_sync_end;
+    unsigned int h_total;
+    unsigned int h_skew;
+    unsigned int v_sync_start;
+    unsigned int v_sync_end;
+    unsigned int v_total;
+    char* name;
+    unsigned int name_length;
+    unsigned long mode_flags;
+};
+
+struct XrrScreenResources {
+    unsigned long timestamp;
+    unsigned long config_timestamp;
+    int ncrtc;
+    unsigned long* crtcs;
+    int noutput;
+    unsigned long* outputs;
+    int nmode;
+    XrrModeInfo* modes;
+};
+
+struct XrrCrtcInfo {
+    unsigned long timestamp;
+    int x;
+    int y;
+    unsigned int width;
+    unsigned int height;
+    unsigned long mode;
+    unsigned short rotation;
+    int noutput;
+    unsigned long* outputs;
+    unsigned short rotations;
+    int npossible;
+    unsigned long* possible;
+};
+
+constexpr unsigned long RR_INTERLACE = 0x10;
+constexpr unsigned long RR_DOUBLE_SCAN = 0x20;
+
+}  // namespace
+#endif
+
+std::vector<MonitorMode> DisplayProbe::monitors() const {
+    std::vector<MonitorMode> found;
+#if defined(__linux__)
+    if (m_connection == nullptr) {
+        return found;
+    }
+    void* xrandr = dlopen("libXrandr.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (xrandr == nullptr) {
+        return found;
+    }
+    using RootWindow = unsigned long (*)(void*);
+    using GetResources = XrrScreenResources* (*)(void*, unsigned long);
+    using FreeResources = void (*)(XrrScreenResources*);
+    using GetCrtcInfo = XrrCrtcInfo* (*)(void*, XrrScreenResources*, unsigned long);
+    using FreeCrtcInfo = void (*)(XrrCrtcInfo*);
+    auto* root_window = reinterpret_cast<RootWindow>(dlsym(m_x11, "XDefaultRootWindow"));
+    auto* get_resources =
+        reinterpret_cast<GetResources>(dlsym(xrandr, "XRRGetScreenResourcesCurrent"));
+    auto* free_resources = reinterpret_cast<FreeResources>(dlsym(xrandr, "XRRFreeScreenResources"));
+    auto* get_crtc = reinterpret_cast<GetCrtcInfo>(dlsym(xrandr, "XRRGetCrtcInfo"));
+    auto* free_crtc = reinterpret_cast<FreeCrtcInfo>(dlsym(xrandr, "XRRFreeCrtcInfo"));
+    XrrScreenResources* resources = root_window != nullptr && get_resources != nullptr &&
+                                            free_resources != nullptr && get_crtc != nullptr &&
+                                            free_crtc != nullptr
+                                        ? get_resources(m_connection, root_window(m_connection))
+                                        : nullptr;
+    for (int c = 0; resources != nullptr && c < resources->ncrtc; ++c) {
+        XrrCrtcInfo* crtc = get_crtc(m_connection, resources, resources->crtcs[c]);
+        if (crtc == nullptr) {
+            continue;
+        }
+        for (int m = 0; crtc->mode != 0 && m < resources->nmode; ++m) {
+            const XrrModeInfo& mode = resources->modes[m];
+            if (mode.id == crtc->mode) {
+                found.push_back({crtc->x, crtc->y, crtc->width, crtc->height, mode.dot_clock,
+                                 mode.h_total, mode.v_total, (mode.mode_flags & RR_INTERLACE) != 0,
+                                 (mode.mode_flags & RR_DOUBLE_SCAN) != 0});
+                break;
+            }
+        }
+        free_crtc(crtc);
+    }
+    if (resources != nullptr) {
+        free_resources(resources);
+    }
+    dlclose(xrandr);
+#endif
+    return found;
+}
+
 }  // namespace df

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/sfml/MonitorRate.h"
+
 #include <string>
+#include <vector>
 
 namespace df {
 
@@ -29,6 +32,9 @@ public:
     /// The refresh rate in Hz of the screen's current mode as XRandR reports it (the primary
     /// monitor's on a multi-monitor screen), or 0 when it does not answer.
     [[nodiscard]] int refreshRate() const;
+    /// The monitors XRandR reports (each enabled CRTC with its mode), or none when it does not
+    /// answer.
+    [[nodiscard]] std::vector<MonitorMode> monitors() const;
 
 private:
     using CloseDisplay = int (*)(void*);

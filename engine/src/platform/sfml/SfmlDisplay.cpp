@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace df {
 
@@ -71,7 +73,7 @@ std::unique_ptr<SfmlDisplay> SfmlDisplay::open(const Configuration& config, std:
         return nullptr;
     }
     auto display = std::make_unique<SfmlDisplay>(PassKey{});
-    if (!display->init(config, probe.refreshRate(), error)) {
+    if (!display->init(config, probe, error)) {
         return nullptr;
     }
     return display;
@@ -96,7 +98,8 @@ SfmlDisplay::~SfmlDisplay() {
     watchXWindow(0);
 }
 
-bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::string& error) {
+bool SfmlDisplay::init(const Configuration& config, const DisplayProbe& display,
+                       std::string& error) {
     if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
         config.window_horizontal_chars <= 0 || config.window_vertical_chars <= 0) {
         error = "window size and character counts must be positive";
@@ -165,7 +168,7 @@ bool SfmlDisplay::init(const Configuration& config, int refresh_rate, std::strin
                               static_cast<std::size_t>(config.window_vertical_chars);
     m_still.reserve(cells * 6U);
     m_still_shown.reserve(cells * 6U);
-    startPacing(config, refresh_rate);
+    startPacing(config, display);
     return true;
 }
 
@@ -240,22 +243,46 @@ void SfmlDisplay::toggleFullscreen() {
                   m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
 }
 
-void SfmlDisplay::startPacing(const Configuration& config, int refresh_rate) {
+void SfmlDisplay::startPacing(const Configuration& config, const DisplayProbe& probe) {
     if (config.render_rate == Configuration::RENDER_RATE_STEP) {
         LM().writeLog("DISPLAY: one frame per step (render_rate = step)");
         return;
     }
     int rate = config.render_rate;
-    const char* source = "render_rate";
+    std::string source = "render_rate";
     if (rate == Configuration::RENDER_RATE_DISPLAY) {
-        rate = refresh_rate > 0 ? refresh_rate : DEFAULT_REFRESH_RATE;
-        source = refresh_rate > 0 ? "the display's refresh rate from XRandR"
-                                  : "the display's refresh rate is unknown";
+        rate = displayRefreshRate(probe, source);
     }
     // With vertical sync asked for, the display's blank sets the frames' times.
     m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
                                              steadyPacingClock(), !m_vsync);
-    LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source);
+    LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source.c_str());
+}
+
+int SfmlDisplay::displayRefreshRate(const DisplayProbe& probe, std::string& source) const {
+    const sf::RenderWindow& window = m_p_surface->window;
+    const sf::Vector2i at = window.getPosition();
+    const std::optional<MonitorMode> monitor =
+        monitorAt(probe.monitors(), at.x + static_cast<int>(window.getSize().x / 2),
+                  at.y + static_cast<int>(window.getSize().y / 2));
+    std::string where;
+    if (monitor) {
+        where = "the " + std::to_string(monitor->width) + "x" + std::to_string(monitor->height) +
+                (monitor->x < 0 ? "" : "+") + std::to_string(monitor->x) +
+                (monitor->y < 0 ? "" : "+") + std::to_string(monitor->y) +
+                " monitor the window is on";
+        if (const int rate = refreshRateOf(*monitor); rate > 0) {
+            source = "the refresh rate of " + where + ", from XRandR";
+            return rate;
+        }
+    }
+    if (const int rate = probe.refreshRate(); rate > 0) {
+        source = "the screen's refresh rate from XRandR";
+        return rate;
+    }
+    source = monitor ? "XRandR gives no refresh rate for " + where
+                     : std::string("the display's refresh rate is unknown");
+    return DEFAULT_REFRESH_RATE;
 }
 
 void SfmlDisplay::windowResized(unsigned width, unsigned height) {

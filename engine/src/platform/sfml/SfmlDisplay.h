@@ -4,6 +4,7 @@
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 #include "platform/FramePacer.h"
+#include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/FrameDamage.h"
 #include "platform/sfml/SubBufferCopy.h"
 #include "platform/sfml/WindowLimits.h"
@@ -104,9 +105,12 @@ private:
         bool valid = false;
     };
 
-    bool init(const Configuration& config, int refresh_rate, std::string& error);
+    bool init(const Configuration& config, const DisplayProbe& display, std::string& error);
     bool openWindow(const Configuration& config, std::string& error);
-    void startPacing(const Configuration& config, int refresh_rate);
+    void startPacing(const Configuration& config, const DisplayProbe& probe);
+    /// The refresh rate of the monitor under the window's centre, else of the screen, else 60;
+    /// source says which.
+    [[nodiscard]] int displayRefreshRate(const DisplayProbe& probe, std::string& source) const;
     /// (Re)creates the window, fullscreen or at the configured size. False when it cannot.
     bool createWindow(bool fullscreen);
     [[nodiscard]] GlyphQuad makeQuad(char32_t ch) const;
