@@ -46,7 +46,13 @@ std::string escaped(std::string_view s) {
     return shown;
 }
 
-std::string quoted(std::string_view s) { return "'" + escaped(s) + "'"; }
+std::string quoted(std::string_view s) {
+    // Appended in place: g++ 12 at -O2 warns falsely (-Wrestrict) about a literal + a string.
+    std::string text(1, '\'');
+    text += escaped(s);
+    text += '\'';
+    return text;
+}
 
 std::string_view skipByteOrderMark(std::string_view text) {
     if (text.starts_with(BYTE_ORDER_MARK)) {

@@ -510,7 +510,8 @@ std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
 std::string replayRandLine(const std::vector<int64_t>& values) {
     std::string line = "rand";
     for (const int64_t v : values) {
-        line += " " + std::to_string(v);
+        line += ' ';
+        line += std::to_string(v);
     }
     return line + "\n";
 }

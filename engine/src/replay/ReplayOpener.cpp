@@ -35,7 +35,10 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         const auto list = [](const std::vector<int64_t>& values) {
             std::string joined;
             for (const int64_t v : values) {
-                joined += (joined.empty() ? "" : " ") + std::to_string(v);
+                if (!joined.empty()) {
+                    joined += ' ';
+                }
+                joined += std::to_string(v);
             }
             return joined;
         };
