@@ -67,8 +67,11 @@ e2e_wait_exit 10
 [ "$PROBE_RC" -eq 0 ] || e2e_fail "the probe exited with $PROBE_RC"
 [ "$E2E_STATUS" -eq 0 ] || e2e_fail "the window did not show what was drawn (pictures in $E2E_WORK)"
 # The frame rate follows the monitor under the window: Xvfb's one monitor is the whole screen, and
-# gives no refresh rate.
+# gives no refresh rate. Xvfb has no vertical sync either, so the engine locks two frames to each
+# step.
 screen=$(xwininfo -root | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w "x" h }')
-grep -q "DISPLAY: up to 60 frames a second between steps (XRandR gives no refresh rate for the $screen+0+0 monitor the window is on)" "$E2E_LOG" ||
-    e2e_fail "the log does not name the ${screen}+0+0 monitor under the window"
+grep -q "DISPLAY: up to 60 frames a second between steps (XRandR gives no refresh rate for the $screen+0+0 monitor the window is on); no vertical sync here: the engine paces them" "$E2E_LOG" ||
+    e2e_fail "the log does not name the ${screen}+0+0 monitor under the window, without vertical sync"
+grep -q "DISPLAY: frames: .* a second locked to the steps" "$E2E_LOG" ||
+    e2e_fail "without vertical sync the frames are not locked to the steps"
 echo "PASS"

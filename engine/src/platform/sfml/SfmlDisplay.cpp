@@ -176,7 +176,7 @@ bool SfmlDisplay::openWindow(const Configuration& config, std::string& error) {
     m_title = sf::String::fromUtf8(config.window_title.begin(), config.window_title.end());
     // Following the display, frames wait for its vertical blank where the driver can; the frame
     // pacer keeps its own deadlines either way. Steps are paced by the engine's clock.
-    m_vsync = config.render_rate == Configuration::RENDER_RATE_DISPLAY;
+    m_vsync_asked = config.render_rate == Configuration::RENDER_RATE_DISPLAY;
     m_redraw_changes = config.frame_redraw == Configuration::FrameRedraw::CHANGED;
     if (!createWindow(config.fullscreen)) {
         error = "cannot open a window";
@@ -216,11 +216,12 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
     // SFML centres new windows with a formula that can push them off the screen.
     m_p_surface->window.setPosition({0, 0});
     m_p_surface->window.setKeyRepeatEnabled(false);
-    m_p_surface->window.setVerticalSyncEnabled(m_vsync);
+    m_p_surface->window.setVerticalSyncEnabled(m_vsync_asked);
     m_p_surface->window.setFramerateLimit(0);
     // Frames that wait for the vertical blank must be swapped; elsewhere a frame shows only the
     // part of the back buffer it redrew.
     m_p_sub_buffer = std::make_unique<SubBufferCopy>();
+    m_vsync = m_vsync_asked && m_p_sub_buffer->hasSwapControl();
     m_partial = m_redraw_changes && m_p_sub_buffer->available() &&
                 !(m_vsync && m_p_sub_buffer->hasSwapControl());
     // A new window's buffers are made at its size.
@@ -253,10 +254,13 @@ void SfmlDisplay::startPacing(const Configuration& config, const DisplayProbe& p
     if (rate == Configuration::RENDER_RATE_DISPLAY) {
         rate = displayRefreshRate(probe, source);
     }
-    // With vertical sync asked for, the display's blank sets the frames' times.
+    // With vertical sync, the display's blank sets the frames' times; without, the pacer locks
+    // them to the steps where it can.
     m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
                                              steadyPacingClock(), !m_vsync);
-    LM().writeLog("DISPLAY: up to %d frames a second between steps (%s)", rate, source.c_str());
+    LM().writeLog(
+        "DISPLAY: up to %d frames a second between steps (%s)%s", rate, source.c_str(),
+        m_vsync_asked && !m_vsync ? "; no vertical sync here: the engine paces them" : "");
 }
 
 int SfmlDisplay::displayRefreshRate(const DisplayProbe& probe, std::string& source) const {

@@ -127,7 +127,8 @@ private:
     std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
     sf::String m_title;
     bool m_fullscreen = false;
-    bool m_vsync = false;  ///< frames wait for the display's vertical blank
+    bool m_vsync_asked = false;  ///< render_rate = 0: follow the display
+    bool m_vsync = false;        ///< frames wait for the display's vertical blank
     bool showFrameAt(float step_fraction) override;
     /// Whether the frame about to be shown would look like the one on screen.
     bool wouldRepeatShownFrame();

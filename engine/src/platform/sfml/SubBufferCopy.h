@@ -26,7 +26,8 @@ public:
     SubBufferCopy();
 
     [[nodiscard]] bool available() const { return m_available; }
-    /// Whether the driver can make swaps wait for the vertical blank.
+    /// Whether the driver can make swaps wait for the vertical blank. Assumed where it cannot be
+    /// asked (not GLX): Windows drivers have it.
     [[nodiscard]] bool hasSwapControl() const { return m_swap_control; }
 
     /// Clips the drawing that follows to rect, until unclip().
@@ -43,7 +44,11 @@ private:
     using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
     bool m_available = false;
+#if defined(__linux__)
     bool m_swap_control = false;
+#else
+    bool m_swap_control = true;
+#endif
     Enable m_enable = nullptr;
     Enable m_disable = nullptr;
     Scissor m_scissor = nullptr;
