@@ -650,15 +650,19 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
     const auto* base = runs.find("WindowFrame/0");
     const auto* frame = runs.find("WindowFrame/1");
     const auto* still = runs.find("WindowFrame/2");
-    if (base != nullptr && frame != nullptr) {
-        const double cpu = RunCollector::cpuSeconds(*frame);
+    // CPU per frame of a run against the clear-and-display baseline, wall times beside.
+    const auto cpuRow = [&](const char* row, const auto& run) {
+        const double cpu = RunCollector::cpuSeconds(run);
         const double cpu_base = RunCollector::cpuSeconds(*base);
         printRow(
-            "drawing, window 80x24 frame: CPU per frame (vs clear-and-display)",
-            formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(*frame)) + " wall)",
+            row,
+            formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(run)) + " wall)",
             formatSeconds(cpu_base) + " (" + formatSeconds(RunCollector::realSeconds(*base)) +
                 " wall)",
             formatRatio(cpu / cpu_base), "<= 2x", metText(cpu <= 2.0 * cpu_base));
+    };
+    if (base != nullptr && frame != nullptr) {
+        cpuRow("drawing, window 80x24 frame: CPU per frame (vs clear-and-display)", *frame);
         if (frame->counters.contains("draws/frame")) {
             const double draws = RunCollector::counter(*frame, "draws/frame");
             std::array<char, 64> buf{};
@@ -676,14 +680,9 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
         }
     }
     if (base != nullptr && still != nullptr) {
-        const double cpu = RunCollector::cpuSeconds(*still);
-        const double cpu_base = RunCollector::cpuSeconds(*base);
-        printRow(
+        cpuRow(
             "drawing, window 80x24 frame standing still, one arrow moving (vs clear-and-display)",
-            formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(*still)) + " wall)",
-            formatSeconds(cpu_base) + " (" + formatSeconds(RunCollector::realSeconds(*base)) +
-                " wall)",
-            formatRatio(cpu / cpu_base), "<= 2x", metText(cpu <= 2.0 * cpu_base));
+            *still);
     }
     if (empty.ok && full.ok) {
         printRow("drawing, window 80x24 frame paced at 30 fps", perFrameCpu(full),

@@ -109,7 +109,7 @@ TEST(FrameDamage, ManyChangesMergeIntoAFewRectsThatCoverThemAll) {
     }
     for (std::size_t a = 0; a < damage.rects().size(); ++a) {
         for (std::size_t b = a + 1; b < damage.rects().size(); ++b) {
-            EXPECT_FALSE(damage.rects()[a].near(damage.rects()[b], 0.0F));
+            EXPECT_FALSE(damage.rects()[a].touches(damage.rects()[b], 0.0F));
         }
     }
 }

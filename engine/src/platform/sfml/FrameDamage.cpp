@@ -74,7 +74,7 @@ void FrameDamage::addTriangle(const sf::Vertex* triangle) { add(boundsOf(triangl
 
 void FrameDamage::add(DamageRect rect) {
     for (std::size_t i = 0; i < m_rects.size(); ++i) {
-        if (m_rects[i].near(rect, MERGE_GAP)) {
+        if (m_rects[i].touches(rect, MERGE_GAP)) {
             m_rects[i] = m_rects[i].united(rect);
             absorbNeighbours(i);
             return;
@@ -90,7 +90,7 @@ void FrameDamage::absorbNeighbours(std::size_t i) {
     for (bool merged = true; merged;) {
         merged = false;
         for (std::size_t j = 0; j < m_rects.size(); ++j) {
-            if (j != i && m_rects[i].near(m_rects[j], MERGE_GAP)) {
+            if (j != i && m_rects[i].touches(m_rects[j], MERGE_GAP)) {
                 m_rects[i] = m_rects[i].united(m_rects[j]);
                 m_rects.erase(m_rects.begin() + static_cast<std::ptrdiff_t>(j));
                 i -= j < i ? 1U : 0U;
@@ -143,7 +143,7 @@ DamageRect FrameDamage::bounds() const {
 void appendTrianglesMeeting(const std::vector<sf::Vertex>& batch, const DamageRect& rect,
                             std::vector<sf::Vertex>& out) {
     for (std::size_t i = 0; i + CORNERS <= batch.size(); i += CORNERS) {
-        if (boundsOf(&batch[i]).near(rect, 0.0F)) {
+        if (boundsOf(&batch[i]).touches(rect, 0.0F)) {
             out.insert(out.end(), batch.begin() + static_cast<std::ptrdiff_t>(i),
                        batch.begin() + static_cast<std::ptrdiff_t>(i + CORNERS));
         }

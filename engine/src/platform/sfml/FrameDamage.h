@@ -16,7 +16,7 @@ struct DamageRect {
 
     [[nodiscard]] float area() const { return (right - left) * (bottom - top); }
     /// Whether the two overlap or lie within gap pixels of each other.
-    [[nodiscard]] bool near(const DamageRect& other, float gap) const {
+    [[nodiscard]] bool touches(const DamageRect& other, float gap) const {
         return left <= other.right + gap && other.left <= right + gap &&
                top <= other.bottom + gap && other.top <= bottom + gap;
     }

@@ -42,6 +42,14 @@ bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
 }
 
+GlRect united(const GlRect& a, const GlRect& b) {
+    const int left = std::min(a.x, b.x);
+    const int bottom = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int top = std::max(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
 sf::Color toSfColor(Color color) {
     switch (color) {
         case BLACK:
@@ -222,8 +230,7 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
     // part of the back buffer it redrew.
     m_p_sub_buffer = std::make_unique<SubBufferCopy>();
     m_vsync = m_vsync_asked && m_p_sub_buffer->hasSwapControl();
-    m_partial = m_redraw_changes && m_p_sub_buffer->available() &&
-                !(m_vsync && m_p_sub_buffer->hasSwapControl());
+    m_partial = m_redraw_changes && m_p_sub_buffer->available() && !m_vsync;
     // A new window's buffers are made at its size.
     m_window_width = 0;
     m_window_height = 0;
@@ -538,22 +545,20 @@ void SfmlDisplay::renderWhole() {
 void SfmlDisplay::renderDamage() {
     sf::RenderWindow& window = m_p_surface->window;
     const sf::RenderStates glyphs(&m_p_surface->font.getTexture(m_char_size));
-    // A pixel to spare on each side, in the picture's units: what windowPixels adds.
-    const float spare_x = static_cast<float>(m_viewport.width) > 0.0F
-                              ? m_width / static_cast<float>(m_viewport.width)
-                              : 1.0F;
-    const float spare_y = static_cast<float>(m_viewport.height) > 0.0F
-                              ? m_height / static_cast<float>(m_viewport.height)
-                              : 1.0F;
-    GlRect shown;
-    bool any = false;
+    // windowPixels rounds each rectangle out and adds a pixel: up to two pixels, here in the
+    // picture's units, where a triangle still reaches into the clipped rectangle.
+    const float reach_x =
+        m_viewport.width > 0 ? 2.0F * m_width / static_cast<float>(m_viewport.width) : 2.0F;
+    const float reach_y =
+        m_viewport.height > 0 ? 2.0F * m_height / static_cast<float>(m_viewport.height) : 2.0F;
+    std::optional<GlRect> shown;
     for (const DamageRect& rect : m_damage.rects()) {
         const GlRect pixels = windowPixels(rect);
         if (pixels.width <= 0 || pixels.height <= 0) {
             continue;
         }
-        const DamageRect reach{rect.left - 2.0F * spare_x, rect.top - 2.0F * spare_y,
-                               rect.right + 2.0F * spare_x, rect.bottom + 2.0F * spare_y};
+        const DamageRect reach{rect.left - reach_x, rect.top - reach_y, rect.right + reach_x,
+                               rect.bottom + reach_y};
         m_clipped.clear();
         appendTrianglesMeeting(m_still, reach, m_clipped);
         appendTrianglesMeeting(m_moved, reach, m_clipped);
@@ -562,23 +567,13 @@ void SfmlDisplay::renderDamage() {
         if (!m_clipped.empty()) {
             window.draw(m_clipped.data(), m_clipped.size(), sf::Triangles, glyphs);
         }
-        if (!any) {
-            shown = pixels;
-            any = true;
-        } else {
-            const int right = std::max(shown.x + shown.width, pixels.x + pixels.width);
-            const int top = std::max(shown.y + shown.height, pixels.y + pixels.height);
-            shown.x = std::min(shown.x, pixels.x);
-            shown.y = std::min(shown.y, pixels.y);
-            shown.width = right - shown.x;
-            shown.height = top - shown.y;
-        }
+        shown = shown ? united(*shown, pixels) : pixels;
     }
     m_p_sub_buffer->unclip();
-    if (any) {
+    if (shown) {
         // One copy of the rectangles' bounds: the back buffer is right between them too, and
         // one copy costs less than several.
-        m_p_sub_buffer->copy(shown);
+        m_p_sub_buffer->copy(*shown);
     }
     ++m_partial_frames;
 }
@@ -586,22 +581,17 @@ void SfmlDisplay::renderDamage() {
 GlRect SfmlDisplay::windowPixels(const DamageRect& rect) const {
     const float scale_x = static_cast<float>(m_viewport.width) / m_width;
     const float scale_y = static_cast<float>(m_viewport.height) / m_height;
+    const auto x0 = static_cast<float>(m_viewport.left);
+    const auto y0 = static_cast<float>(m_viewport.top);
     const auto window_w = static_cast<int>(m_window_width);
     const auto window_h = static_cast<int>(m_window_height);
-    const int left = std::max(
-        0, static_cast<int>(std::floor(static_cast<float>(m_viewport.left) + rect.left * scale_x)) -
-               1);
-    const int right = std::min(
-        window_w,
-        static_cast<int>(std::ceil(static_cast<float>(m_viewport.left) + rect.right * scale_x)) +
-            1);
-    const int top = std::max(
-        0,
-        static_cast<int>(std::floor(static_cast<float>(m_viewport.top) + rect.top * scale_y)) - 1);
-    const int bottom = std::min(
-        window_h,
-        static_cast<int>(std::ceil(static_cast<float>(m_viewport.top) + rect.bottom * scale_y)) +
-            1);
+    const int left = std::max(0, static_cast<int>(std::floor(x0 + rect.left * scale_x)) - 1);
+    const int right =
+        std::min(window_w, static_cast<int>(std::ceil(x0 + rect.right * scale_x)) + 1);
+    const int top = std::max(0, static_cast<int>(std::floor(y0 + rect.top * scale_y)) - 1);
+    const int bottom =
+        std::min(window_h, static_cast<int>(std::ceil(y0 + rect.bottom * scale_y)) + 1);
+    // OpenGL counts rows from the window's bottom.
     return {left, window_h - bottom, right - left, bottom - top};
 }
 
