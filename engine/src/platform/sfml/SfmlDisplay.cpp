@@ -442,6 +442,7 @@ void SfmlDisplay::endFrame(int /*step*/) {
     const bool still_same = sameVertices(m_still, m_still_shown);
     if (!still_same) {
         m_still_shown = m_still;
+        m_still_drawn = false;
     }
     const bool moving_same = sameVertices(m_moving, m_moving_shown);
     if (!moving_same) {
@@ -495,7 +496,9 @@ void SfmlDisplay::render(float step_fraction) {
     bool whole = true;
     if (m_partial && m_buffer_valid) {
         m_damage.clear();
-        m_damage.compare(m_buffer_still, m_still);
+        if (!m_still_drawn) {
+            m_damage.compare(m_buffer_still, m_still);
+        }
         m_damage.compare(m_buffer_moved, m_moved);
         // Nothing changed, yet the frame is shown: a refresh of a screen that may have been
         // covered, which must be whole.
@@ -506,7 +509,10 @@ void SfmlDisplay::render(float step_fraction) {
     } else {
         renderDamage();
     }
-    m_buffer_still.assign(m_still.begin(), m_still.end());
+    if (!m_still_drawn) {
+        m_buffer_still.assign(m_still.begin(), m_still.end());
+        m_still_drawn = true;
+    }
     m_buffer_moved.swap(m_moved);
     m_must_draw = false;
     m_unchanged_frames = 0;

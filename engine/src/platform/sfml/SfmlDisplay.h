@@ -163,6 +163,8 @@ private:
     bool m_buffer_valid = false;  ///< the back buffer holds m_buffer_still and m_buffer_moved
     bool m_size_changed = false;  ///< since the last frame: the driver's buffers must follow
     std::vector<sf::Vertex> m_buffer_still;
+    /// m_still is what m_buffer_still holds: between two steps' pictures only the movers change.
+    bool m_still_drawn = false;
     std::vector<sf::Vertex> m_buffer_moved;
     FrameDamage m_damage;
     std::vector<sf::Vertex> m_clipped;  ///< the triangles one damaged rectangle redraws
