@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
@@ -73,11 +75,24 @@ protected:
         show([](df::SfmlDisplay& d) { d.drawCh(0, 0, U'.', df::WHITE); });
     }
 
+    /// Draws picture as a step would and shows it. On a slow machine (a sanitizer) the window
+    /// leaves out a frame that comes too soon after a dear one; it is shown by a later present.
     void show(const Picture& picture) {
         m_p_display->beginFrame();
         picture(*m_p_display);
         m_p_display->endFrame(m_step++);
-        m_p_display->present();
+        const uint64_t shown = framesShown();
+        for (int attempt = 0; attempt < 50 && framesShown() == shown; ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            m_p_display->present();
+        }
+        ASSERT_EQ(framesShown(), shown + 1) << "the frame was never shown";
+    }
+
+    [[nodiscard]] uint64_t framesShown() const {
+        return m_p_display->wholeFrames() + m_p_display->partialFrames();
     }
 
     /// Shows before, then after; checks after was redrawn in part and looks as when drawn whole.
