@@ -106,8 +106,7 @@ SfmlDisplay::~SfmlDisplay() {
     watchXWindow(0);
 }
 
-bool SfmlDisplay::init(const Configuration& config, const DisplayProbe& display,
-                       std::string& error) {
+bool SfmlDisplay::init(const Configuration& config, const DisplayProbe& probe, std::string& error) {
     if (config.window_horizontal_pixels <= 0 || config.window_vertical_pixels <= 0 ||
         config.window_horizontal_chars <= 0 || config.window_vertical_chars <= 0) {
         error = "window size and character counts must be positive";
@@ -148,8 +147,8 @@ bool SfmlDisplay::init(const Configuration& config, const DisplayProbe& display,
     // ascent to descent: pick the size whose block is as tall as a cell, then scale the advance
     // to the cell's width.
     constexpr unsigned PROBE_SIZE = 64;
-    const sf::FloatRect probe = m_p_surface->font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
-    const float probe_h = probe.height > 0.0F ? probe.height : 1.2F * PROBE_SIZE;
+    const sf::FloatRect sample = m_p_surface->font.getGlyph(FULL_BLOCK, PROBE_SIZE, false).bounds;
+    const float probe_h = sample.height > 0.0F ? sample.height : 1.2F * PROBE_SIZE;
     m_char_size = std::max(
         1U,
         static_cast<unsigned>(std::lround(m_cell_h * static_cast<float>(PROBE_SIZE) / probe_h)));
@@ -176,7 +175,7 @@ bool SfmlDisplay::init(const Configuration& config, const DisplayProbe& display,
                               static_cast<std::size_t>(config.window_vertical_chars);
     m_still.reserve(cells * 6U);
     m_still_shown.reserve(cells * 6U);
-    startPacing(config, display);
+    startPacing(config, probe);
     return true;
 }
 

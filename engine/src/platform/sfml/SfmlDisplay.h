@@ -105,7 +105,7 @@ private:
         bool valid = false;
     };
 
-    bool init(const Configuration& config, const DisplayProbe& display, std::string& error);
+    bool init(const Configuration& config, const DisplayProbe& probe, std::string& error);
     bool openWindow(const Configuration& config, std::string& error);
     void startPacing(const Configuration& config, const DisplayProbe& probe);
     /// The refresh rate of the monitor under the window's centre, else of the screen, else 60;
