@@ -432,14 +432,6 @@ struct SongRun {
 
 using SwapTimesFn = uint64_t (*)(uint64_t, int64_t*, uint64_t);
 
-double quantile(std::vector<double> v, double q) {
-    if (v.empty()) {
-        return 0.0;
-    }
-    std::sort(v.begin(), v.end());
-    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-}
-
 SongRun songRun(int steps, int render_rate, Redraw redraw) {
     const dfbench::ScratchDir dir;
     df::Configuration config = windowConfig(dir.path(), df::Configuration::ClockMode::REAL, redraw);
@@ -499,19 +491,18 @@ SongRun songRun(int steps, int render_rate, Redraw redraw) {
         }
         return jumps;
     };
-    const std::vector<double> jumps = jumpsOf(swaps);
-    run.largest_jump_rows = jumps.empty() ? 0.0 : *std::max_element(jumps.begin(), jumps.end());
-    run.p99_jump_rows = quantile(jumps, 0.99);
-    run.median_jump_rows = quantile(jumps, 0.5);
+    const dfbench::Spread jumps = dfbench::spreadOf(jumpsOf(swaps));
+    run.largest_jump_rows = jumps.max;
+    run.p99_jump_rows = jumps.p99;
+    run.median_jump_rows = jumps.median;
     std::vector<int64_t> calls(run.frames);
     calls.resize(call_times(before.swaps, calls.data(), calls.size()));
     for (int64_t& t : calls) {
         t /= 1000;
     }
-    const std::vector<double> drawn = jumpsOf(calls);
-    run.largest_drawn_jump_rows =
-        drawn.empty() ? 0.0 : *std::max_element(drawn.begin(), drawn.end());
-    run.p99_drawn_jump_rows = quantile(drawn, 0.99);
+    const dfbench::Spread drawn = dfbench::spreadOf(jumpsOf(calls));
+    run.largest_drawn_jump_rows = drawn.max;
+    run.p99_drawn_jump_rows = drawn.p99;
     std::vector<double> periods;
     std::vector<double> errors;
     for (std::size_t i = 1; i < starts.size(); ++i) {
@@ -519,8 +510,8 @@ SongRun songRun(int steps, int render_rate, Redraw redraw) {
         periods.push_back(period);
         errors.push_back(std::abs(period - step_us / 1000.0));
     }
-    run.median_period_ms = quantile(periods, 0.5);
-    run.p99_period_error_ms = quantile(errors, 0.99);
+    run.median_period_ms = dfbench::spreadOf(periods).median;
+    run.p99_period_error_ms = dfbench::spreadOf(errors).p99;
     run.drift_ms = (static_cast<double>(starts.back() - starts.front()) -
                     static_cast<double>(steps) * step_us) /
                    1000.0;
@@ -541,8 +532,9 @@ SongRun songRun(int steps, int render_rate, Redraw redraw) {
             latencies.push_back((static_cast<double>(*seen) - arrival) / 1000.0);
         }
     }
-    run.photon_median_ms = quantile(latencies, 0.5);
-    run.photon_p99_ms = quantile(latencies, 0.99);
+    const dfbench::Spread photon = dfbench::spreadOf(latencies);
+    run.photon_median_ms = photon.median;
+    run.photon_p99_ms = photon.p99;
     return run;
 }
 
