@@ -30,6 +30,9 @@ e2e_fail() {
     exit 1
 }
 
+# shellcheck source=tests/e2e/process.sh
+. "$(dirname "${BASH_SOURCE[0]}")/process.sh"
+
 # Restarts this script under a private Xvfb when there is no display. Call with the script's args.
 e2e_need_display() {
     if [ -z "${DISPLAY:-}" ]; then
@@ -92,33 +95,6 @@ e2e_wait_for() {
         [ "$tries" -gt 0 ] || e2e_fail "no log line /$pattern/ in time"
         sleep 0.05
     done
-}
-
-# e2e_window TITLE: prints the id of the probe's window.
-e2e_window() {
-    local id tries=200
-    while :; do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        [ -z "$id" ] || break
-        kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the probe ended before its window appeared"
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || e2e_fail "no window titled '$1'"
-        sleep 0.05
-    done
-    echo "$id"
-}
-
-# e2e_wait_exit [SECONDS]: waits for the probe to end and puts its exit code in PROBE_RC.
-e2e_wait_exit() {
-    local tries=$((${1:-10} * 20))
-    while kill -0 "$PROBE_PID" 2>/dev/null; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || e2e_fail "the probe did not end in time"
-        sleep 0.05
-    done
-    PROBE_RC=0
-    wait "$PROBE_PID" || PROBE_RC=$?
-    PROBE_PID=
 }
 
 # e2e_messages: the log as "<step> <message>" lines.

@@ -50,21 +50,14 @@ E2E_LOG="$game/df.log"
 
 # shellcheck source=tests/e2e/screens.sh
 . "$(dirname "$0")/../e2e/screens.sh"
+# shellcheck source=tests/e2e/process.sh
+. "$(dirname "$0")/../e2e/process.sh"
 
 (cd "$game" && exec "$WINE_RUN" arrowbeat.exe >"$E2E_WORK/stdout.txt" 2>"$E2E_WORK/stderr.txt") &
 PROBE_PID=$!
 started=$SECONDS
 
-
-tries=400
-while :; do
-    wid=$(xdotool search --name '^arrowbeat$' 2>/dev/null | head -n 1 || true)
-    [ -z "$wid" ] || break
-    kill -0 "$PROBE_PID" 2>/dev/null || e2e_fail "the game ended before its window appeared"
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || e2e_fail "no window titled 'arrowbeat'"
-    sleep 0.05
-done
+wid=$(e2e_window arrowbeat 20)
 size=$(xdotool getwindowgeometry "$wid" | awk '/Geometry:/ { print $2 }')
 [ "$size" = "1024x768" ] || e2e_fail "the window is $size, not 1024x768"
 xdotool mousemove 200 200  # keys go to the window under the pointer when nothing has the focus
@@ -85,16 +78,8 @@ wait_screen game-over over_screen 3
 xdotool key q
 wait_screen title-again title_screen 6
 xdotool key q
-tries=200
-while kill -0 "$PROBE_PID" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || e2e_fail "the game did not end after Q on the title"
-    sleep 0.05
-done
-rc=0
-wait "$PROBE_PID" || rc=$?
-PROBE_PID=
-[ "$rc" -eq 0 ] || e2e_fail "arrowbeat.exe exited with $rc, not 0"
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "arrowbeat.exe exited with $PROBE_RC, not 0"
 echo "ok   exit code 0 after $((SECONDS - started)) s"
 
 # The log's landmarks, each after the one before.
