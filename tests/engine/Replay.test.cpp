@@ -157,6 +157,14 @@ protected:
         return c;
     }
 
+    /// Plays text, a replay written as file, the way the recording is played.
+    static void playReplayText(const std::string& file, const std::string& text) {
+        dftest::writeFile(file, text);
+        df::Configuration c = replayConfig();
+        c.replay_play = file;
+        runListener(c);
+    }
+
     std::unique_ptr<dftest::TempDir> m_dir;
 };
 
@@ -237,10 +245,7 @@ TEST_F(ReplayRoundTrip, ARecordingCutShortPlaysUpToWhereItStopped) {
         }
         cut += l + "\n";
     }
-    dftest::writeFile("cut.replay", cut);
-    df::Configuration c = replayConfig();
-    c.replay_play = "cut.replay";
-    runListener(c);
+    playReplayText("cut.replay", cut);
     EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 22 steps");
     EXPECT_EQ(dftest::gameLines("replay.log", 20), dftest::gameLines("record.log", 20));
 }
@@ -251,10 +256,7 @@ TEST_F(ReplayRoundTrip, PlaysTheSameWithCrlfLineEnds) {
     for (const std::string& l : linesOf(dftest::readFile("run.replay"))) {
         crlf += l + "\r\n";
     }
-    dftest::writeFile("crlf.replay", crlf);
-    df::Configuration c = replayConfig();
-    c.replay_play = "crlf.replay";
-    runListener(c);
+    playReplayText("crlf.replay", crlf);
     EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
     EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
 }
@@ -270,10 +272,7 @@ TEST_F(ReplayRoundTrip, RecordsThisSystemsRandValuesAndPlaysOnlyWhereTheyMatch) 
             old += l + "\n";
         }
     }
-    dftest::writeFile("old.replay", old);
-    df::Configuration c = replayConfig();
-    c.replay_play = "old.replay";
-    runListener(c);
+    playReplayText("old.replay", old);
     EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
 }
 
