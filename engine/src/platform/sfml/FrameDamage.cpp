@@ -10,13 +10,7 @@ namespace {
 
 constexpr std::size_t CORNERS = 3;
 
-// sf::Vertex is plain data (position, colour, texture coordinates) without padding, so equal bytes
-// are equal values; the one value with two spellings, a zero's sign, only counts a triangle
-// that looks the same as changed, which costs a redraw and never a stale pixel.
-bool sameTriangle(const sf::Vertex* a, const sf::Vertex* b) {
-    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): see above
-    return std::memcmp(a, b, CORNERS * sizeof(sf::Vertex)) == 0;
-}
+bool sameTriangle(const sf::Vertex* a, const sf::Vertex* b) { return sameVertices(a, b, CORNERS); }
 
 DamageRect boundsOf(const sf::Vertex* triangle) {
     DamageRect r{triangle[0].position.x, triangle[0].position.y, triangle[0].position.x,
@@ -31,6 +25,15 @@ DamageRect boundsOf(const sf::Vertex* triangle) {
 }
 
 }  // namespace
+
+bool sameVertices(const sf::Vertex* a, const sf::Vertex* b, std::size_t count) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): equal bytes are equal values here
+    return count == 0 || std::memcmp(a, b, count * sizeof(sf::Vertex)) == 0;
+}
+
+bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
+    return a.size() == b.size() && sameVertices(a.data(), b.data(), a.size());
+}
 
 DamageRect DamageRect::united(const DamageRect& other) const {
     return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),

@@ -64,6 +64,13 @@ private:
     std::vector<DamageRect> m_rects;
 };
 
+/// Whether the count vertices at a and b are the same. sf::Vertex is plain data (position, colour,
+/// texture coordinates) without padding, so equal bytes are equal values; the one value with two
+/// spellings, a zero's sign, only makes vertices that look the same count as changed, which
+/// costs a redraw and never a stale pixel.
+bool sameVertices(const sf::Vertex* a, const sf::Vertex* b, std::size_t count);
+bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b);
+
 /// Appends to out the triangles of batch whose bounds meet rect, in their order: what a redraw
 /// clipped to rect needs.
 void appendTrianglesMeeting(const std::vector<sf::Vertex>& batch, const DamageRect& rect,

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <string>
 
@@ -35,12 +34,6 @@ constexpr std::pair<char32_t, char32_t> PRELOADED_RANGES[] = {
 
 // Frames a second when the display's own rate is unknown.
 constexpr int DEFAULT_REFRESH_RATE = 60;
-
-// sf::Vertex is plain data (positions, colour, texture coordinates), so bytes compare values.
-bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(sf::Vertex)) == 0);
-}
 
 GlRect united(const GlRect& a, const GlRect& b) {
     const int left = std::min(a.x, b.x);
