@@ -109,4 +109,30 @@ run_launcher "$ROOT/usr/games/arrowbeat" "$WORK/own/df.log" \
     XDG_STATE_HOME="$WORK/state" DF_LOG=../own/df.log DF_CONFIG=../config.txt
 [ ! -e "$WORK/state/arrowbeat" ] || fail "the launcher made its own log folder although DF_LOG was set"
 
+# Own settings in ~/.config/arrowbeat that cannot be read as a file: the launcher passes them on
+# and the game refuses them (exit 1, one CONFIG: line naming the file) instead of running on the
+# shipped settings. One row per case: name | how the place is filled.
+while IFS='|' read -r name make; do
+    own="$WORK/home/.config/arrowbeat/df-config.txt"
+    rm -rf "$WORK/home/.config" "$WORK/state/arrowbeat"
+    mkdir -p "$(dirname "$own")"
+    eval "$make"
+    set +e
+    (cd "$WORK/elsewhere" && env -u DF_CONFIG HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" \
+        timeout 30 "$ROOT/usr/games/arrowbeat" >"$WORK/run.out.log" 2>&1)
+    rc=$?
+    set -e
+    log=$WORK/state/arrowbeat/df.log
+    [ "$rc" -eq 1 ] || fail "own settings that are $name: exit status $rc, expected 1"
+    grep -qF "CONFIG: $own: cannot read the configuration file" "$log" ||
+        fail "own settings that are $name: no CONFIG: line naming $own"
+    ! grep -q 'GAME: starting' "$log" || fail "own settings that are $name: the game started"
+    echo "ok: own settings that are $name refused: $(grep -F 'CONFIG:' "$log" | cut -c 1-100)"
+done <<'CASES'
+a FIFO|mkfifo "$own"
+a folder|mkdir "$own"
+a dangling link|ln -s "$WORK/home/no-such-settings.txt" "$own"
+CASES
+rm -rf "$WORK/home/.config"
+
 echo "package test passed"
