@@ -1,12 +1,12 @@
 #include "replay/ReplayRecorder.h"
 
 #include "EngineClock.h"
-#include "FilePath.h"
 #include "RandFingerprint.h"
 #include "RunOutcome.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/OutputOpen.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
@@ -38,17 +38,13 @@ public:
         : m_fd(std::exchange(other.m_fd, -1)), m_whole(std::exchange(other.m_whole, 0)) {}
     OutputFile& operator=(OutputFile&&) = delete;
 
-    /// Creates or truncates path. Returns false with the reason in error.
+    /// Creates or empties path, unless another run is recording into it. Returns false with
+    /// the reason in error.
     bool open(const std::string& path, std::string& error) {
-#ifdef _WIN32
-        // Binary, or Windows would end each line with CRLF; its handles are not inherited by
-        // default, so there is no close-on-exec flag to give.
-        m_fd = ::_wopen(utf8Path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
-#else
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-#endif
+        const OpenedOutput opened = openOutput(path, WhenHeld::REFUSE);
+        m_fd = opened.fd;
         if (m_fd < 0) {
-            error = std::strerror(errno);
+            error = opened.error;
             return false;
         }
         return true;
