@@ -88,7 +88,10 @@ std::vector<FolderFile> filesIn(const std::string& folder) {
         if (it->is_directory(kind_ec)) {
             continue;
         }
-        const std::string name = p.generic_string();
+        // UTF-8, as every name the engine opens is (a narrow string is the ANSI code page on
+        // Windows).
+        const std::u8string utf8 = p.generic_u8string();
+        const std::string name(utf8.begin(), utf8.end());
         FolderFile f{name, fileIdentity(name), {}};
         if (!f.identity) {
             f.resolved = whereLeads(p);
