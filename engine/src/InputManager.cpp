@@ -71,7 +71,8 @@ void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
-    if (m_p_pushed && (action == KEY_PRESSED || action == KEY_RELEASED)) {
+    // The engine's own keys never reach the game, pushed or not.
+    if (m_p_pushed && key != Keyboard::F11 && (action == KEY_PRESSED || action == KEY_RELEASED)) {
         m_p_pushed->push(step, {key, action});
     }
 }

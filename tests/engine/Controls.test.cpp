@@ -157,6 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "0 press Left\n",
                      {"0 Left pressed"},
                      {"CONFIG: df-config.txt:10: bind_Left needs at least one key"}},
+        ControlsCase{"TheEnginesKeyNeverReachesTheGameHeadless",
+                     "",
+                     // F11 first in its step, then a lane key that must be the step's first key.
+                     "0 press F11\n0 press Left\n0 release F11\n1 release Left\n2 press F11\n",
+                     {"0 Left pressed", "1 Left released"},
+                     {}},
         ControlsCase{"TheFocusLostForgetsEveryHolder",
                      "bind_Left = D, F\n",
                      // No script line loses the focus; a close ends the run with keys held.
@@ -229,6 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Buttons first, then the axes in their order (Y before POVX).
                       "3 Space released", "3 Down released", "3 Right released", "4 Space pressed"},
                      {"PAD: pad 2 connected", "PAD: pad 2 removed", "PAD: pad 2 connected"}},
+        ControlsCase{"ConnectingAgainReleasesWhatThePadHeld",
+                     "pad_Space = button 2\n",
+                     "0 pad 0 axis X -100\n0 pad 0 press button 2\n2 pad 0 connect\n"
+                     "4 pad 0 axis X 0\n4 pad 0 release button 2\n5 press Left\n"
+                     "6 release Left\n6 pad 0 press button 2\n",
+                     // The keyboard's Left is its own again once the pad let go.
+                     {"0 Left pressed", "0 Space pressed", "2 Space released", "2 Left released",
+                      "5 Left pressed", "6 Left released", "6 Space pressed"},
+                     {"PAD: pad 0 connected", "PAD: pad 0 connected"}},
         ControlsCase{"PadLogNamesEachButtonOnItsFirstPress",
                      "pad_log = true\npad_Left = button 3\n",
                      "0 pad 0 press button 7\n1 pad 0 release button 7\n2 pad 0 press button 7\n"

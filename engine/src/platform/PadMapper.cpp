@@ -86,12 +86,36 @@ void PadMapper::change(int pad, const PadControl& control, bool down,
     }
 }
 
+void PadMapper::releaseAll(int pad, PadState& state, std::vector<PadKeyChange>& out) const {
+    PadControl button;
+    for (int b = 0; b <= MAX_PAD_BUTTON; ++b) {
+        if ((state.buttons & (1U << static_cast<unsigned>(b))) != 0) {
+            button.button = b;
+            change(pad, button, false, out);
+        }
+    }
+    state.buttons = 0;
+    for (std::size_t a = 0; a < AXES; ++a) {
+        for (const bool positive : {false, true}) {
+            const auto axis = static_cast<PadAxis>(a);
+            bool& held = state.halves[halfIndex(axis, positive)];
+            if (held) {
+                change(pad, axisHalf(axis, positive), false, out);
+                held = false;
+            }
+        }
+    }
+}
+
 void PadMapper::apply(const PadEvent& event, std::vector<PadKeyChange>& out) {
     if (event.pad < 0 || event.pad > MAX_PAD_ID) {
         return;
     }
     PadState& state = m_pads[static_cast<std::size_t>(event.pad)];
     if (event.kind == PadEvent::Kind::CONNECTED) {
+        // A pad that connects again (unplugged and back between two reads, or a script's second
+        // connect) starts afresh: what it held is let go, or its keys would stay down for good.
+        releaseAll(event.pad, state, out);
         connect(event.pad, state, event.name);
         return;
     }
@@ -106,21 +130,7 @@ void PadMapper::apply(const PadEvent& event, std::vector<PadKeyChange>& out) {
             break;
         case PadEvent::Kind::REMOVED: {
             LM().writeLog("PAD: pad %d removed", event.pad);
-            PadControl button;
-            for (int b = 0; b <= MAX_PAD_BUTTON; ++b) {
-                if ((state.buttons & (1U << static_cast<unsigned>(b))) != 0) {
-                    button.button = b;
-                    change(event.pad, button, false, out);
-                }
-            }
-            for (std::size_t a = 0; a < AXES; ++a) {
-                for (const bool positive : {false, true}) {
-                    const auto axis = static_cast<PadAxis>(a);
-                    if (state.halves[halfIndex(axis, positive)]) {
-                        change(event.pad, axisHalf(axis, positive), false, out);
-                    }
-                }
-            }
+            releaseAll(event.pad, state, out);
             state = PadState{};
             break;
         }

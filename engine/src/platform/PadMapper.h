@@ -23,7 +23,8 @@ struct PadKeyChange {
 /// Turns pads' raw events into engine key changes. Any pad's D-pad and left stick drive the
 /// arrow keys unless pad_<Key> lines bind those controls to other keys; buttons drive only the
 /// keys they are bound to. An axis half goes down beyond PRESS_AT and up below RELEASE_AT, so a
-/// stick resting near a threshold does not chatter. A removed pad lets go of everything it held.
+/// stick resting near a threshold does not chatter. A pad that is removed or connects again lets go
+/// of everything it held.
 class PadMapper {
 public:
     static constexpr float PRESS_AT = 50;
@@ -48,6 +49,8 @@ private:
     };
 
     static void connect(int pad, PadState& state, const std::string& name);
+    /// Lets go of every button and axis half the pad holds, in button then axis order.
+    void releaseAll(int pad, PadState& state, std::vector<PadKeyChange>& out) const;
     void change(int pad, const PadControl& control, bool down,
                 std::vector<PadKeyChange>& out) const;
 

@@ -50,6 +50,9 @@ bool makeDisplayAndInput(const Configuration& config, Platform& platform) {
         LM().writeLog("INPUT: %s", error.c_str());
         return false;
     }
+    // The engine's keys are its own headless too: with no window to switch, a scripted F11 only
+    // disappears, so it cannot take a step's first key event from the game.
+    platform.input = makeEngineKeys(std::move(platform.input), {});
     return true;
 }
 
