@@ -29,6 +29,30 @@ using Status = sf::SoundSource::Status;
 /// A valid header of five lines: 33 ms steps, 80 × 24 cells, seed 7, start 0.
 const std::string HEADER = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 0\n";
 
+/// This system's first count rand() values after srand(1), worked out here as the engine does.
+std::vector<int64_t> systemRand(std::size_t count) {
+    std::srand(1);
+    std::vector<int64_t> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(std::rand());
+    }
+    return values;
+}
+
+/// values with the last one changed, so that no generator agreeing on the others gives it.
+std::vector<int64_t> withWrongLast(std::vector<int64_t> values) {
+    values.back() = values.back() == 0 ? 1 : values.back() - 1;
+    return values;
+}
+
+std::string joined(const std::vector<int64_t>& values) {
+    std::string out;
+    for (const int64_t v : values) {
+        out += (out.empty() ? "" : " ") + std::to_string(v);
+    }
+    return out;
+}
+
 /// Bare clock lines ("N clock", every reading the predicted one) for steps first to last.
 std::string clockLines(int first, int last) {
     std::string lines;
@@ -276,6 +300,21 @@ TEST_F(ReplayRoundTrip, RecordsThisSystemsRandValuesAndPlaysOnlyWhereTheyMatch) 
     EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
 }
 
+TEST_F(ReplayRoundTrip, PlaysARandLineWithFewerOrMoreOfThisSystemsValues) {
+    const std::string text = dftest::readFile("run.replay");
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{16}}) {
+        SCOPED_TRACE(count);
+        std::string edited;
+        for (const std::string& l : linesOf(text)) {
+            edited += l.rfind("rand ", 0) == 0 ? df::replayRandLine(systemRand(count)) : l + "\n";
+        }
+        playReplayText("edited.replay", edited);
+        EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
+        EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The file the recorder writes.
 
@@ -487,6 +526,15 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:2: rand must be 1 to 16 whole numbers from 0 to 2147483647, not 'x'"},
         {"rand without values", "df-replay 1\nrand\n", none,
          "bad.replay:2: rand needs the generator's first values after srand(1)"},
+        {"rand with more values than a replay holds",
+         "df-replay 1\n" + df::replayRandLine(systemRand(17)), none,
+         "bad.replay:2: rand holds at most 16 values, but this line has 17"},
+        // This system's first six, then a seventh that is not its seventh.
+        {"rand with a wrong value past the sixth",
+         HEADER + df::replayRandLine(withWrongLast(systemRand(7))) + "0 clock\n0 end\n", none,
+         "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "
+         "after srand(1): " +
+             joined(withWrongLast(systemRand(7))) + "; here: " + joined(systemRand(7)) + ")"},
         // The values of no C library: a generator other than this system's.
         {"rand of another system", HEADER + "rand 1 2 3\n0 clock\n0 end\n", none,
          "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "

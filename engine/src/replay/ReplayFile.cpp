@@ -1,6 +1,7 @@
 #include "replay/ReplayFile.h"
 
 #include "InputScript.h"
+#include "RandFingerprint.h"
 #include "TextFields.h"
 
 #include <algorithm>
@@ -216,16 +217,23 @@ private:
     std::optional<std::string> randValue(std::string_view rest) {
         // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
         std::vector<int64_t> values;
+        std::size_t count = 0;
         for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
             const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
-            if (!value || values.size() == MAX_RAND_VALUES) {
+            if (!value) {
                 return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
                        " whole numbers from 0 to 2147483647, not " + quoted(v);
             }
-            values.push_back(*value);
+            if (++count <= MAX_RAND_VALUES) {
+                values.push_back(*value);
+            }
         }
         if (values.empty()) {
             return "rand needs the generator's first values after srand(1)";
+        }
+        if (count > MAX_RAND_VALUES) {
+            return "rand holds at most " + std::to_string(MAX_RAND_VALUES) +
+                   " values, but this line has " + std::to_string(count);
         }
         m_out.rand_values = std::move(values);
         m_out.rand_line = m_line;
@@ -455,7 +463,6 @@ private:
     bool m_have_seed = false;
     bool m_have_start = false;
     bool m_have_rand = false;
-    static constexpr std::size_t MAX_RAND_VALUES = 16;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
