@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -275,7 +276,16 @@ TEST(ControlsReplay, PlaysTheSameWhateverTheBindingsAtPlayback) {
               (std::vector<std::string>{"1 Left pressed", "3 Left released", "4 Up pressed",
                                         "6 Up released", "7 Left pressed", "9 Left released"}));
     const std::string replay = dftest::readFile("run.replay");
-    EXPECT_EQ(replay.find("pad"), std::string::npos) << replay;
+    // No pad event is in it: only the keys the pads drove, and the lines the pads logged.
+    std::string without_log_lines;
+    std::istringstream lines(replay);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" log PAD: ") == std::string::npos) {
+            without_log_lines += line + "\n";
+        }
+    }
+    EXPECT_EQ(without_log_lines.find("pad"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("\n4 log PAD: pad 0 connected\n"), std::string::npos) << replay;
     for (const std::string& playback_bindings :
          {std::string(), std::string("bind_Left = F\nbind_Right = D\npad_Down = button 5\n")}) {
         const EngineRun played =
@@ -284,6 +294,45 @@ TEST(ControlsReplay, PlaysTheSameWhateverTheBindingsAtPlayback) {
         EXPECT_EQ(dftest::gameLines("play.log"), dftest::gameLines("record.log"))
             << playback_bindings;
     }
+}
+
+/// The log lines a replay must repeat, with their steps and times: all but the start-up and
+/// shut-down lines about the platform.
+std::vector<std::string> repeatedLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(dftest::readFile(log));
+    for (std::string line; std::getline(in, line);) {
+        bool platform = false;
+        for (const char* prefix : {"GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ",
+                                   "REPLAY: ", "SFML: ", "pacing: "}) {
+            platform = platform || line.find(std::string("  ") + prefix) != std::string::npos;
+        }
+        if (!platform) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The pads' lines are the run's, not the platform's: a replay writes them again in their steps,
+// at their times, and the readings after them stay in place on the real clock.
+TEST(ControlsReplay, RepeatsThePadsLogLinesInTheirStepsAndPlaces) {
+    const dftest::TempDir dir;
+    const std::string script =
+        "1 pad 0 connect\n2 pad 0 press button 7\n2 press D\n3 pad 1 axis X -90\n"
+        "5 pad 0 remove\n6 pad 0 connect\n6 pad 1 connect\n8 pad 1 remove\n";
+    const EngineRun recorded =
+        runEngine("clock = real\nframe_time = 5\npad_log = true\nreplay_record = run.replay\n",
+                  script, 11, "record.log");
+    const std::vector<std::string> pads = controlLines(recorded.messages);
+    ASSERT_EQ(pads, (std::vector<std::string>{
+                        "PAD: pad 0 connected", "PAD: pad 0 button 7 pressed (not bound)",
+                        "PAD: pad 1 connected", "PAD: pad 0 removed", "PAD: pad 0 connected",
+                        "PAD: pad 1 connected", "PAD: pad 1 removed"}));
+    const EngineRun played =
+        runEngine("frame_time = 5\nreplay_play = run.replay\n", "", 11, "play.log");
+    EXPECT_EQ(controlLines(played.messages), pads);
+    EXPECT_EQ(repeatedLines("play.log"), repeatedLines("record.log"));
 }
 
 }  // namespace

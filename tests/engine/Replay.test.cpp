@@ -45,6 +45,15 @@ std::vector<int64_t> withWrongLast(std::vector<int64_t> values) {
     return values;
 }
 
+/// text with every line ended in CR LF, as a Windows editor saves it.
+std::string crlfOf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
+}
+
 std::string joined(const std::vector<int64_t>& values) {
     std::string out;
     for (const int64_t v : values) {
@@ -570,6 +579,10 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"missing key", HEADER + "0 release\n", none,
          "bad.replay:6: missing key name after 'release'"},
         {"unknown action", HEADER + "0 jump\n", none, "bad.replay:6: unknown action 'jump'"},
+        {"a log line without its text", HEADER + "0 log \n", none,
+         "bad.replay:6: a log line needs the text it wrote"},
+        {"a log line with a stray backslash", HEADER + "0 log PAD: \\q\n", none,
+         "bad.replay:6: a backslash in a log line starts \\\\ or \\xNN, not '\\q'"},
         {"missing action", HEADER + "0\n", none, "bad.replay:6: missing action after the step"},
         {"extra field", HEADER + "0 clock\n0 end now\n", none,
          "bad.replay:7: unexpected 'now' at the end of the line"},
@@ -627,6 +640,32 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
 
 // ---------------------------------------------------------------------------------------------
 // The format on its own.
+
+TEST(ReplayFormat, LogLinesRoundTripWhateverTheirText) {
+    const std::vector<std::string> texts = {
+        "PAD: pad 0 connected",
+        "PAD: pad 3 connected: Pad #2 \\ \"left\"\tx\r\x7f\xC3\xA9",  // comment, escapes, control
+        " spaces around ",
+    };
+    std::string text = HEADER;
+    for (const std::string& t : texts) {
+        text += df::replayLogLine({0, t});
+    }
+    text += "0 clock\n0 end\n";
+    for (const std::string& file : {text, crlfOf(text)}) {
+        df::Replay replay;
+        df::Diagnostic error;
+        ASSERT_TRUE(df::parseReplay(file, replay, error)) << error.line << ": " << error.message;
+        ASSERT_EQ(replay.log_lines.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(replay.log_lines[i].step, 0);
+            EXPECT_EQ(replay.log_lines[i].text, texts[i]);
+        }
+    }
+    // Nothing in the text can end the line early or start a comment.
+    EXPECT_EQ(df::replayLogLine({4, texts[1]}),
+              "4 log PAD: pad 3 connected: Pad \\x232 \\\\ \"left\"\\x09x\\x0d\\x7f\xC3\xA9\n");
+}
 
 TEST(ReplayFormat, ClockLinesRoundTripThroughWriterAndParser) {
     const std::vector<std::vector<int64_t>> steps = {
