@@ -40,7 +40,7 @@ run_probe() {
 }
 # game_lines LOG: the lines a replay reproduces: all but the platform's own.
 game_lines() {
-    grep -Ev '^ *[0-9.]+ step [0-9]+  (GAME|CONFIG|DISPLAY|INPUT|AUDIO|REPLAY|SFML|PAD): |pacing: ' "$1"
+    grep -Ev '^ *[0-9.]+ step [0-9]+  (GAME|CONFIG|DISPLAY|INPUT|AUDIO|REPLAY|SFML): |pacing: ' "$1"
 }
 
 run_probe record "display = headless" "clock = virtual" "audio = simulated" \
