@@ -366,13 +366,23 @@ void priorityRows(const Options& o, ErrorText errorText, OvershootText overshoot
             continue;
         }
         // Against the overshoot of a normal-priority sleeper under the same load: what the loop
-        // would see without any help.
-        const dfbench::Spread& reference = raw[i];
+        // would see without any help. The raised loop under load is judged against the sleeper
+        // of the normal-priority run under load, which no real-time thread of ours competed with.
         const bool judged = CASES[i].priority == P::RAISED && CASES[i].loaded;
+        const dfbench::Spread& reference = judged ? raw[i - 1] : raw[i];
+        std::string reference_text = overshootText(reference);
+        if (judged) {
+            std::array<char, 112> buf{};
+            std::snprintf(buf.data(), buf.size(),
+                          "overshoot in the normal-priority run: p99 %.3f ms (median %.3f ms)",
+                          reference.p99, reference.median);
+            reference_text = buf.data();
+        }
         dfbench::printRow(
             std::string("pacing, ") + CASES[i].name + ", " + steps +
-                " steps: |period - frame_time| (vs raw overshoot meanwhile)",
-            errorText(results[i]), overshootText(reference),
+                " steps: |period - frame_time| (vs raw overshoot " +
+                (judged ? "of the normal-priority run under load)" : "meanwhile)"),
+            errorText(results[i]), reference_text,
             reference.p99 > 0.0 ? dfbench::formatRatio(results[i].error_ms.p99 / reference.p99)
                                 : "",
             judged ? "p99 <= 1x overshoot p99" : "",
