@@ -29,8 +29,8 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         error = located(path, problem);
         return nullptr;
     }
-    // The lanes come from the C run-time's rand(): another system's generator would play another
-    // game from the same seed. Files without the line (older ones) play as they always did.
+    // A game's chances come from the C run-time's rand(): another system's generator would play
+    // another run from the same seed. Files without the line (older ones) play as they always did.
     if (!replay.rand_values.empty() && replay.rand_values != randFingerprint()) {
         const auto list = [](const std::vector<int64_t>& values) {
             std::string joined;
@@ -46,7 +46,7 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
                 ": recorded on a system whose rand() differs from this one's (first values after "
                 "srand(1): " +
                 list(replay.rand_values) + "; here: " + list(randFingerprint()) +
-                "): the arrows would fall in other lanes, so it is not played";
+                "): the run would not be the one recorded, so it is not played";
         return nullptr;
     }
     // The world's size and the step length shape the run; a replay played with others would
