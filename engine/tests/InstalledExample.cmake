@@ -1,0 +1,44 @@
+# Installs the engine of a finished build into a scratch prefix, builds raincatch against that
+# prefix alone with find_package(df), and plays it (RunExample.cmake).
+#
+#   cmake -DBUILD_DIR=<build> -DSOURCE=<engine/examples/raincatch> -DWORK=<scratch>
+#         -DFIXTURES=<engine/tests/raincatch> -DGENERATOR=<generator> -DCXX=<compiler>
+#         [-DFLAGS=<compile and link flags>] -P InstalledExample.cmake
+foreach(var BUILD_DIR SOURCE WORK FIXTURES GENERATOR CXX)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "InstalledExample.cmake: pass -D${var}=...")
+  endif()
+endforeach()
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${what} failed (${rc}):\n${out}")
+  endif()
+endfunction()
+
+set(prefix "${WORK}/prefix")
+set(build "${WORK}/build")
+file(REMOVE_RECURSE "${WORK}")
+run("installing the engine" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component df_development
+    --prefix "${prefix}")
+foreach(file include/df/GameManager.h include/df/Version.h lib/cmake/df/dfConfig.cmake
+             lib/cmake/df/dfConfigVersion.cmake lib/pkgconfig/df.pc)
+  if(NOT EXISTS "${prefix}/${file}")
+    message(FATAL_ERROR "the engine's install has no ${file}")
+  endif()
+endforeach()
+
+run("configuring raincatch against ${prefix}" "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}"
+    -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_PREFIX_PATH=${prefix}"
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "-DCMAKE_CXX_FLAGS=${FLAGS}"
+    "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
+file(STRINGS "${build}/CMakeCache.txt" found REGEX "^df_DIR:")
+if(NOT found STREQUAL "df_DIR:PATH=${prefix}/lib/cmake/df")
+  message(FATAL_ERROR "raincatch found the engine elsewhere: ${found}")
+endif()
+run("building raincatch" "${CMAKE_COMMAND}" --build "${build}")
+
+set(GAME "${build}/raincatch")
+set(WORK "${WORK}/run")
+include("${CMAKE_CURRENT_LIST_DIR}/RunExample.cmake")
