@@ -3,8 +3,9 @@
 #
 #   cmake -DBUILD_DIR=<build> -DSOURCE=<engine/examples/raincatch> -DWORK=<scratch>
 #         -DFIXTURES=<engine/tests/raincatch> -DGENERATOR=<generator> -DCXX=<compiler>
+#         -DLIBDIR=<the install's lib folder, relative to the prefix>
 #         [-DFLAGS=<compile and link flags>] -P InstalledExample.cmake
-foreach(var BUILD_DIR SOURCE WORK FIXTURES GENERATOR CXX)
+foreach(var BUILD_DIR SOURCE WORK FIXTURES GENERATOR CXX LIBDIR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "InstalledExample.cmake: pass -D${var}=...")
   endif()
@@ -22,8 +23,8 @@ set(build "${WORK}/build")
 file(REMOVE_RECURSE "${WORK}")
 run("installing the engine" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --component df_development
     --prefix "${prefix}")
-foreach(file include/df/GameManager.h include/df/Version.h lib/cmake/df/dfConfig.cmake
-             lib/cmake/df/dfConfigVersion.cmake lib/pkgconfig/df.pc)
+foreach(file include/df/GameManager.h include/df/Version.h ${LIBDIR}/cmake/df/dfConfig.cmake
+             ${LIBDIR}/cmake/df/dfConfigVersion.cmake ${LIBDIR}/pkgconfig/df.pc)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "the engine's install has no ${file}")
   endif()
@@ -34,7 +35,7 @@ run("configuring raincatch against ${prefix}" "${CMAKE_COMMAND}" -S "${SOURCE}" 
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "-DCMAKE_CXX_FLAGS=${FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${FLAGS}")
 file(STRINGS "${build}/CMakeCache.txt" found REGEX "^df_DIR:")
-if(NOT found STREQUAL "df_DIR:PATH=${prefix}/lib/cmake/df")
+if(NOT found STREQUAL "df_DIR:PATH=${prefix}/${LIBDIR}/cmake/df")
   message(FATAL_ERROR "raincatch found the engine elsewhere: ${found}")
 endif()
 run("building raincatch" "${CMAKE_COMMAND}" --build "${build}")
