@@ -16,9 +16,8 @@ Drop::Drop(int column) : m_column(column) {
     setSprite("drop");
     setSolidness(df::SOFT);
     setPosition(df::Vector(static_cast<float>(column), 0));
+    // Collision and out events come to the objects concerned without a registered interest.
     setVelocity(df::Vector(0, 0.5F));
-    registerInterest(df::COLLISION_EVENT);
-    registerInterest(df::OUT_EVENT);
 }
 
 int Drop::nextColumn(int column, int width) { return (column * 13 + 7) % (width - 2) + 1; }
