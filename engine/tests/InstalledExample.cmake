@@ -30,6 +30,23 @@ foreach(file include/df/GameManager.h include/df/Version.h ${LIBDIR}/cmake/df/df
   endif()
 endforeach()
 
+# The version file: a request for 0.1 finds this engine, one for 1.0 (another major) does not.
+file(WRITE "${WORK}/versions/CMakeLists.txt" [[
+cmake_minimum_required(VERSION 3.25)
+project(versions LANGUAGES CXX)
+find_package(df 1.0 QUIET)
+if(df_FOUND)
+  message(FATAL_ERROR "find_package(df 1.0) accepted df ${df_VERSION}")
+endif()
+find_package(df 0.1 REQUIRED)
+if(NOT df_VERSION MATCHES "^0\\.[0-9]+\\.[0-9]+$" OR NOT TARGET df::df)
+  message(FATAL_ERROR "find_package(df 0.1) gave version '${df_VERSION}'")
+endif()
+]])
+run("asking the installed engine for versions" "${CMAKE_COMMAND}" -S "${WORK}/versions"
+    -B "${WORK}/versions/build" -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}"
+    "-DCMAKE_PREFIX_PATH=${prefix}" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+
 run("configuring raincatch against ${prefix}" "${CMAKE_COMMAND}" -S "${SOURCE}" -B "${build}"
     -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_PREFIX_PATH=${prefix}"
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF "-DCMAKE_CXX_FLAGS=${FLAGS}"
