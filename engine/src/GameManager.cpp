@@ -84,8 +84,10 @@ GameManager& GameManager::getInstance() {
     return instance;
 }
 
-int GameManager::startUp() {
-    Configuration config;
+int GameManager::startUp() { return startUpWithDefaults(Configuration{}); }
+
+int GameManager::startUpWithDefaults(const Configuration& defaults) {
+    Configuration config = defaults;
     m_pending_notes.clear();
     readConfigFile(config);
     return startUp(config);
@@ -219,7 +221,7 @@ std::optional<OutputClash> GameManager::findClash() {
 
 int GameManager::openLog() {
     const std::string log_path = logPath(m_config);
-    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path)) {
+    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path, m_config.window_title)) {
         m_pending_notes.clear();
         return -1;
     }

@@ -51,7 +51,7 @@ struct Configuration {
     int window_vertical_pixels = 768;
     int window_horizontal_chars = 80;
     int window_vertical_chars = 24;
-    std::string window_title = "arrowbeat";
+    std::string window_title = "df";
     int frame_time = 33;      ///< milliseconds per step
     int64_t random_seed = 0;  ///< 0: the time; -1: leave the seed alone; other: that seed
     std::string log_file = "df.log";
