@@ -3,6 +3,7 @@
 #include "ConfigParser.h"
 #include "EngineClock.h"
 #include "EventRegistry.h"
+#include "InputStamps.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
@@ -188,6 +189,7 @@ bool GameManager::makeRunDevices(Platform& platform) {
     }
     // Pushed keys join the input before a replay records or replaces it.
     platform.input = IM().addPushedInput(std::move(platform.input));
+    platform.input = withInputStamps(std::move(platform.input), *platform.music_clock);
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -250,6 +252,7 @@ void GameManager::startManagers(Platform& platform) {
     if (platform.display) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
+    EngineClock::get().source().setInputPump(platform.input_pump);
     DM().startUp(m_config, std::move(platform.display), platform.window);
     IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
     RM().startUp(std::move(platform.music), platform.simulated_audio);
@@ -262,6 +265,7 @@ void GameManager::shutDown() {
     setGameOver(true);
     if (LM().isStarted()) {                                      // the clock started before the log
         EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
+        EngineClock::get().source().setInputPump(nullptr);       // and the input before it
     }
     stopManagers();
     if (m_p_replay) {

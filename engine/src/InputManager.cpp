@@ -56,17 +56,17 @@ void InputManager::getInput() {
             continue;
         }
         m_down[static_cast<std::size_t>(t.key)] = t.action == KEY_PRESSED;
-        deliver(t.key, t.action);
+        deliver(t.key, t.action, t.stamp != NO_STAMP ? t.stamp : batch.read_at);
     }
     for (std::size_t k = 0; k < m_down.size(); ++k) {
         if (m_down[k]) {
-            deliver(static_cast<Keyboard::Key>(k), KEY_DOWN);
+            deliver(static_cast<Keyboard::Key>(k), KEY_DOWN, batch.read_at);
         }
     }
 }
 
-void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
-    const EventKeyboard event(key, action);
+void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp) {
+    const EventKeyboard event(key, action, stamp == NO_STAMP ? 0 : stamp);
     m_p_interests->deliver(event);
 }
 

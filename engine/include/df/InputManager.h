@@ -5,6 +5,7 @@
 #include "df/Manager.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
 
 private:
     InputManager();
-    void deliver(Keyboard::Key key, EventKeyboardAction action);
+    void deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp);
 
     std::unique_ptr<InputSource> m_p_source;
     std::unique_ptr<EventRegistry> m_p_interests;

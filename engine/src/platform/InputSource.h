@@ -4,14 +4,20 @@
 #include "df/Keyboard.h"
 #include "platform/PadEvent.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace df {
+
+/// A transition that no source has stamped yet: the input phase stamps it when it reads it.
+inline constexpr int64_t NO_STAMP = INT64_MIN;
 
 /// A press or a release, as the window (or script) reported it.
 struct KeyTransition {
     Keyboard::Key key;
     EventKeyboardAction action;  ///< KEY_PRESSED or KEY_RELEASED
+    /// When the engine read it, in microseconds of the run's clock; NO_STAMP until then.
+    int64_t stamp = NO_STAMP;
 };
 
 /// What happened since the last step.
@@ -22,6 +28,9 @@ struct InputBatch {
     /// Pads' raw events, each placed among the transitions by its at; the controls wrapper
     /// turns them into transitions.
     std::vector<PadEvent> pad_events;
+    /// When the input phase read the batch, in microseconds of the run's clock: the stamp of
+    /// the held-key events, and of every transition no source stamped.
+    int64_t read_at = NO_STAMP;
 };
 
 /// Where key input comes from: window events, or a script of steps.

@@ -1,5 +1,6 @@
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
+#include "platform/InputPump.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
@@ -47,7 +48,7 @@ public:
             m_anchor = t;
             m_steps_since_anchor = 0;
         } else {
-            sleepUntilMicros(deadline);
+            sleepUntilPumping(deadline, m_p_pump);
         }
         const int64_t start = steadyMicros();
         record(start - m_last_start);
@@ -58,6 +59,8 @@ public:
         m_p_presenter = p_presenter;
         return true;
     }
+
+    void setInputPump(InputPump* p_pump) override { m_p_pump = p_pump; }
 
     [[nodiscard]] std::string summary() const override {
         if (m_periods.empty()) {
@@ -93,6 +96,7 @@ private:
     }
 
     FramePresenter* m_p_presenter = nullptr;
+    InputPump* m_p_pump = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
     int64_t m_steps_since_anchor = 0;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace df {
+
+/// Reads what the window has for the input phase into a queue, each event stamped with the time
+/// it was read, so that presses carry an honest time even though the step takes them later.
+class InputPump {
+public:
+    virtual ~InputPump() = default;
+    /// Moves the window's pending events to the queue; changes nothing else.
+    virtual void pump() = 0;
+};
+
+/// The longest the loop sleeps without reading the window's input while a pump is set.
+inline constexpr int64_t PUMP_SLICE_US = 2000;
+
+/// Sleeps until the steady time reaches deadline, as sleepUntilMicros does, but in slices of at
+/// most PUMP_SLICE_US with p_pump pumped before each slice and once at the end. A null p_pump
+/// sleeps in one piece.
+void sleepUntilPumping(int64_t deadline, InputPump* p_pump);
+
+}  // namespace df
