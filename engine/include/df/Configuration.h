@@ -72,6 +72,8 @@ struct Configuration {
     /// RENDER_RATE_STEP shows one frame per step, any other value that many frames a second.
     int render_rate = RENDER_RATE_DISPLAY;
     FrameRedraw frame_redraw = FrameRedraw::CHANGED;
+    /// For the game: log and show how early or late each hit was. The engine only reads it.
+    bool show_timing = false;
 
     static constexpr int RENDER_RATE_DISPLAY = 0;
     static constexpr int RENDER_RATE_STEP = -1;
