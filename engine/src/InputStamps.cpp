@@ -15,10 +15,10 @@ public:
 
     void poll(int step, InputBatch& batch) override {
         m_p_source->poll(step, batch);
-        batch.read_at = m_clock.now();
+        const int64_t now = m_clock.now();
         for (KeyTransition& t : batch.transitions) {
             if (t.stamp == NO_STAMP) {
-                t.stamp = batch.read_at;
+                t.stamp = now;
             }
         }
     }

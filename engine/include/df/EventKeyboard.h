@@ -32,8 +32,8 @@ public:
     /// the engine clock (GameManager::getTime's time line). In a window the input is read at least
     /// every 2 ms while the loop waits, so this is within a few milliseconds of the key's own
     /// moment; under the virtual clock a scripted event carries its step's time. A held-key
-    /// event carries the time of the step's input phase. Delivery order and steps are unchanged:
-    /// events still arrive in the input phase of the step after they were read.
+    /// event carries the time of the press that holds the key. Delivery order and steps are
+    /// unchanged: events still arrive in the input phase of the step after they were read.
     [[nodiscard]] int64_t getTime() const { return m_time_us; }
 
 private:

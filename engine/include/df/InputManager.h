@@ -57,6 +57,7 @@ private:
     std::shared_ptr<PushedInput> m_p_pushed;
     std::function<void()> m_on_close;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
+    std::array<int64_t, Keyboard::KEY_COUNT> m_down_since{};  ///< the held keys' press times
 };
 
 inline InputManager& IM() { return InputManager::getInstance(); }

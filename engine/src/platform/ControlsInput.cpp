@@ -30,7 +30,6 @@ public:
         m_p_inner->poll(step, raw);
         batch.close_requested = raw.close_requested;
         batch.focus_lost = raw.focus_lost;
-        batch.read_at = raw.read_at;
         if (raw.focus_lost) {
             m_merger.clear();
         }

@@ -28,9 +28,6 @@ struct InputBatch {
     /// Pads' raw events, each placed among the transitions by its at; the controls wrapper
     /// turns them into transitions.
     std::vector<PadEvent> pad_events;
-    /// When the input phase read the batch, in microseconds of the run's clock: the stamp of
-    /// the held-key events, and of every transition no source stamped.
-    int64_t read_at = NO_STAMP;
 };
 
 /// Where key input comes from: window events, or a script of steps.

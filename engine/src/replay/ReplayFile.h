@@ -28,10 +28,15 @@ struct ReplayInput {
     int step = 0;
     Kind kind = Kind::PRESS;
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+    /// PRESS and RELEASE: whether an "at" line gave the time the engine read it, and that time as
+    /// microseconds from the step's predicted start (nextPredictedStart).
+    bool stamped = false;
+    int64_t stamp_offset = 0;
 };
 
-/// Adds what input does to its step's batch.
-void addReplayInput(const ReplayInput& input, InputBatch& batch);
+/// Adds what input does to its step's batch; a key's stamp is step_start plus its offset (none:
+/// step_start itself, a whole step).
+void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch);
 
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {
@@ -65,6 +70,9 @@ struct Replay {
     /// that is not listed reads its predicted time throughout (see nextPredictedStart).
     std::map<int, std::vector<int64_t>> clock;
     std::vector<ReplayInput> inputs;  ///< in step order
+    /// Whether the file has "at" lines; files written before they existed have none, and their
+    /// keys count as read at their step's start.
+    bool has_stamps = false;
     std::vector<ReplayMusic> musics;  ///< by stream number
     int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
     bool finished = false;    ///< the file has its end line (the recorded run shut down)
@@ -97,6 +105,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// An input-script line ("<step> press <key>", "<step> release <key>", "<step> close") or
 /// "<step> focus-lost".
 [[nodiscard]] std::string replayInputLine(const ReplayInput& input);
+/// "<step> at <offset>": when the engine read the key of the line before, in microseconds from
+/// the step's predicted start (negative: read while the step before waited).
+[[nodiscard]] std::string replayStampLine(int step, int64_t offset);
 /// "<step> music <id> open <length>", or "<step> music <id> failed" when opened is false.
 [[nodiscard]] std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length);
 /// "<step> music <id> <playing|paused|stopped> <query>".
