@@ -14,12 +14,15 @@
 
 namespace {
 
-/// Rows below the targets' centre at which the label stands: under the target sprites.
-constexpr float ROWS_BELOW_TARGETS = 3.0F;
+/// Columns right of the middle at which the label begins: on the targets' row, past the right
+/// lane's arrows (17 + half of 11 columns), where no arrow ever passes.
+constexpr float COLUMNS_RIGHT_OF_MIDDLE = 24.0F;
 
-float labelRow() {
+df::Vector labelPlace() {
+    const int w = static_cast<int>(df::WM().getBoundary().getHorizontal());
     const int h = static_cast<int>(df::WM().getBoundary().getVertical());
-    return static_cast<float>(h - TARGET_ROWS_ABOVE_BOTTOM) + ROWS_BELOW_TARGETS;
+    return {static_cast<float>(w) / 2.0F + COLUMNS_RIGHT_OF_MIDDLE,
+            static_cast<float>(h - TARGET_ROWS_ABOVE_BOTTOM)};
 }
 
 }  // namespace
@@ -37,8 +40,7 @@ TimingLabel::TimingLabel() {
     setType(TIMING_LABEL_TYPE);
     setSolidness(df::SPECTRAL);
     setAltitude(2);
-    const int w = static_cast<int>(df::WM().getBoundary().getHorizontal());
-    setPosition(df::Vector(static_cast<float>(w) / 2.0F, labelRow()));
+    setPosition(labelPlace());
 }
 
 TimingLabel::~TimingLabel() { m_alive = false; }
@@ -61,7 +63,5 @@ int TimingLabel::draw() {
     const Lane& lane = LANES[p_shown->lane];
     const df::Sprite* p_sprite = df::RM().getSprite(lane.sprite_label);
     const df::Color color = p_sprite != nullptr ? p_sprite->getColor() : df::WHITE;
-    const int w = static_cast<int>(df::WM().getBoundary().getHorizontal());
-    const df::Vector at(static_cast<float>(w) / 2.0F + lane.x_offset, labelRow());
-    return df::DM().drawString(at, text(p_shown->ms), df::CENTER_JUSTIFIED, color);
+    return df::DM().drawString(labelPlace(), text(p_shown->ms), df::LEFT_JUSTIFIED, color);
 }

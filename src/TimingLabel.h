@@ -5,9 +5,10 @@
 /// Type string of the label that shows the last hit's timing by the targets.
 inline constexpr char TIMING_LABEL_TYPE[] = "TimingLabel";
 
-/// Shows the last hit's timing error under its lane's target for about a second ("+11 ms late",
-/// "-22 ms early"), in the lane's colour. Exists only with show_timing: the first hit of a run
-/// makes it, and the game-over screen clears it with the play field.
+/// Shows the last hit's timing error for about a second ("+11 ms late", "-22 ms early") on the
+/// targets' row, right of the right lane, in the colour of the lane that was hit. Exists only with
+/// show_timing: the first hit of a run makes it, and the game-over screen clears it with the play
+/// field.
 class TimingLabel : public df::Object {
 public:
     /// Makes the label unless one is in the world already.
