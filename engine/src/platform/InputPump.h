@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace df {
 
@@ -20,5 +21,9 @@ inline constexpr int64_t PUMP_SLICE_US = 2000;
 /// most PUMP_SLICE_US with p_pump pumped before each slice and once at the end. A null p_pump
 /// sleeps in one piece.
 void sleepUntilPumping(int64_t deadline, InputPump* p_pump);
+
+/// The same on the time line of now and sleep_until (an absolute sleep), for tests.
+void sleepUntilPumping(int64_t deadline, InputPump* p_pump, const std::function<int64_t()>& now,
+                       const std::function<void(int64_t)>& sleep_until);
 
 }  // namespace df
