@@ -7,6 +7,7 @@
 
 namespace df {
 
+class InputPump;
 class TimeSource;
 
 /// The step count and the run's time source, below every manager: the log, Clock, the simulated
@@ -44,8 +45,14 @@ public:
     /// The time source, for the game loop's pacing; only on the run's thread.
     [[nodiscard]] TimeSource& source() { return *m_p_time; }
 
+    /// What reads the window's input while the loop sleeps (between steps, between frames), or
+    /// null: then the input is read once a step. Only on the run's thread.
+    [[nodiscard]] InputPump* inputPump() const { return m_p_input_pump; }
+    void setInputPump(InputPump* p_pump) { m_p_input_pump = p_pump; }
+
 private:
     std::unique_ptr<TimeSource> m_p_time;
+    InputPump* m_p_input_pump = nullptr;
     std::atomic<std::thread::id> m_run_thread;
     std::atomic<int> m_step{0};
     std::atomic<int64_t> m_latest{0};  ///< the run thread's latest reading

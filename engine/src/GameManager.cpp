@@ -252,7 +252,7 @@ void GameManager::startManagers(Platform& platform) {
     if (platform.display) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
-    EngineClock::get().source().setInputPump(platform.input_pump);
+    EngineClock::get().setInputPump(platform.input_pump);
     DM().startUp(m_config, std::move(platform.display), platform.window);
     IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
     RM().startUp(std::move(platform.music), platform.simulated_audio);
@@ -265,8 +265,8 @@ void GameManager::shutDown() {
     setGameOver(true);
     if (LM().isStarted()) {                                      // the clock started before the log
         EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
-        EngineClock::get().source().setInputPump(nullptr);       // and the input before it
     }
+    EngineClock::get().setInputPump(nullptr);  // the input goes before the display
     stopManagers();
     if (m_p_replay) {
         m_p_replay->finish(getStepCount());

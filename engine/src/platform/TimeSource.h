@@ -6,7 +6,6 @@
 namespace df {
 
 class FramePresenter;
-class InputPump;
 
 /// The engine's time: real (steady clock, paced to absolute deadlines) or virtual (exactly
 /// frame_time per step, no sleeping).
@@ -22,9 +21,6 @@ public:
     /// Lets p_presenter show frames while endStep waits for the next step (null: none). Returns
     /// whether this source waits at all; a source that does not never calls it.
     virtual bool setFramePresenter(FramePresenter* /*p_presenter*/) { return false; }
-    /// Lets p_pump read the window's input while endStep sleeps, at least every PUMP_SLICE_US
-    /// (null: none). A source that does not sleep ignores it.
-    virtual void setInputPump(InputPump* /*p_pump*/) {}
     /// A one-line summary of the pacing, or empty.
     [[nodiscard]] virtual std::string summary() const { return {}; }
 };

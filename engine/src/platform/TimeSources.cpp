@@ -1,3 +1,4 @@
+#include "EngineClock.h"
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
 #include "platform/InputPump.h"
@@ -48,7 +49,7 @@ public:
             m_anchor = t;
             m_steps_since_anchor = 0;
         } else {
-            sleepUntilPumping(deadline, m_p_pump);
+            sleepUntilPumping(deadline, EngineClock::get().inputPump());
         }
         const int64_t start = steadyMicros();
         record(start - m_last_start);
@@ -59,8 +60,6 @@ public:
         m_p_presenter = p_presenter;
         return true;
     }
-
-    void setInputPump(InputPump* p_pump) override { m_p_pump = p_pump; }
 
     [[nodiscard]] std::string summary() const override {
         if (m_periods.empty()) {
@@ -96,7 +95,6 @@ private:
     }
 
     FramePresenter* m_p_presenter = nullptr;
-    InputPump* m_p_pump = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
     int64_t m_steps_since_anchor = 0;

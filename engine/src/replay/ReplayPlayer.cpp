@@ -117,8 +117,6 @@ public:
         m_p_playback->endStep();
         m_p_pace->endStep(frame_us);
     }
-    // A watched run's window keeps answering while the steps wait; its input reaches no game.
-    void setInputPump(InputPump* p_pump) override { m_p_pace->setInputPump(p_pump); }
     [[nodiscard]] std::string summary() const override { return m_p_pace->summary(); }
 
 private:

@@ -231,7 +231,6 @@ public:
     bool setFramePresenter(FramePresenter* p_presenter) override {
         return m_p_inner->setFramePresenter(p_presenter);
     }
-    void setInputPump(InputPump* p_pump) override { m_p_inner->setInputPump(p_pump); }
     [[nodiscard]] std::string summary() const override { return m_p_inner->summary(); }
 
 private:

@@ -1,6 +1,8 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "EngineClock.h"
 #include "df/LogManager.h"
+#include "platform/InputPump.h"
 #include "platform/Platform.h"
 #include "platform/SteadyTime.h"
 #include "platform/sfml/DisplayProbe.h"
@@ -258,7 +260,9 @@ void SfmlDisplay::startPacing(const Configuration& config, const DisplayProbe& p
     // The pacer's waits between frames read the window's input too, so presses are stamped
     // when they come rather than when the next step takes them.
     PacingClock pacing = steadyPacingClock();
-    pacing.sleep_until = [this](int64_t deadline) { sleepUntilPumping(deadline, m_p_input_pump); };
+    pacing.sleep_until = [](int64_t deadline) {
+        sleepUntilPumping(deadline, EngineClock::get().inputPump());
+    };
     m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
                                              std::move(pacing), !m_vsync);
     LM().writeLog(

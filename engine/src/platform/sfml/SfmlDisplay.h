@@ -4,7 +4,6 @@
 #include "df/Configuration.h"
 #include "platform/DisplayBackend.h"
 #include "platform/FramePacer.h"
-#include "platform/InputPump.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/FrameDamage.h"
 #include "platform/sfml/SubBufferCopy.h"
@@ -62,8 +61,6 @@ public:
     void present() override;
     /// Shows frames between steps at the rate render_rate chose; null with render_rate = step.
     [[nodiscard]] FramePresenter* framePresenter() override { return m_p_pacer.get(); }
-    /// Lets p_pump read the window's input while the pacer waits between frames (null: none).
-    void setInputPump(InputPump* p_pump) { m_p_input_pump = p_pump; }
     /// The next frame is drawn and shown whole, even if it did not change.
     void invalidate() {
         m_must_draw = true;
@@ -159,7 +156,6 @@ private:
     int64_t m_previous_frame_cost = 0;
     int64_t m_last_shown_end = 0;  ///< steady microseconds
     std::unique_ptr<FramePacer> m_p_pacer;
-    InputPump* m_p_input_pump = nullptr;
 
     std::unique_ptr<SubBufferCopy> m_p_sub_buffer;  ///< null until a window is open
     bool m_redraw_changes = true;                   ///< frame_redraw = changed

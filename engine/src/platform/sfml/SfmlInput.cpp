@@ -24,14 +24,7 @@ namespace {
 /// read; the step then handles the queue exactly as it would the window's own events.
 class SfmlInput final : public InputSource, public InputPump {
 public:
-    SfmlInput(SfmlDisplay& display, TimeSource& clock) : m_display(display), m_clock(clock) {
-        m_display.setInputPump(this);
-    }
-    ~SfmlInput() override { m_display.setInputPump(nullptr); }
-    SfmlInput(const SfmlInput&) = delete;
-    SfmlInput& operator=(const SfmlInput&) = delete;
-    SfmlInput(SfmlInput&&) = delete;
-    SfmlInput& operator=(SfmlInput&&) = delete;
+    SfmlInput(SfmlDisplay& display, TimeSource& clock) : m_display(display), m_clock(clock) {}
 
     void pump() override {
         sf::RenderWindow* p_window = m_display.window();
