@@ -7,6 +7,7 @@
 #include "platform/sfml/SfmlDisplay.h"
 #include "platform/sfml/SfmlKeys.h"
 #include "platform/sfml/XErrors.h"
+#include "platform/sfml/XEventsPending.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -27,10 +28,9 @@ public:
     SfmlInput(SfmlDisplay& display, TimeSource& clock) : m_display(display), m_clock(clock) {}
 
     void pump() override {
-        sf::RenderWindow* p_window = m_display.window();
-        sf::Event event{};
-        while (p_window->pollEvent(event)) {
-            m_queue.push_back({event, m_clock.now()});
+        // Most pumps find nothing: asking the connection first keeps them cheap.
+        if (windowEventsMayBePending()) {
+            take();
         }
     }
 
@@ -42,7 +42,7 @@ public:
         if (takeXWindowDestroyed()) {
             batch.close_requested = true;  // another client destroyed the window
         }
-        pump();
+        take();  // the step always polls, as it did before there was a pump
         std::size_t used = 0;
         while (used < m_queue.size()) {
             const bool go_on = handle(m_queue[used++], batch);
@@ -54,6 +54,15 @@ public:
     }
 
 private:
+    /// Moves the window's pending events to the queue, stamped now.
+    void take() {
+        sf::RenderWindow* p_window = m_display.window();
+        sf::Event event{};
+        while (p_window->pollEvent(event)) {
+            m_queue.push_back({event, m_clock.now()});
+        }
+    }
+
     struct Read {
         sf::Event event;
         int64_t stamp;  ///< when pump took it from the window
