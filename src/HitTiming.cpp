@@ -56,8 +56,9 @@ void HitTiming::noteSpawn(const df::Object& moving) {
     if (!enabled()) {
         return;
     }
-    // Made on the step event: the world update still to come moves it once, at this step.
-    state().spawns[moving.getId()] = {df::GM().getTime(),
+    // Made on the step event: the world update still to come moves it once, at this step's time.
+    // The step's time takes no clock reading, so a replay's readings stay the recorded ones.
+    state().spawns[moving.getId()] = {df::GM().getStepTime(),
                                       moving.getPosition().getY() + moving.getVelocity().getY()};
 }
 

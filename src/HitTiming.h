@@ -23,7 +23,7 @@ public:
     /// A song run begins: no hits yet.
     static void beginRun();
     /// A moving arrow was made in this step (before the world update moves it): keeps the step's
-    /// time and where the update will put it. Reads the engine clock once.
+    /// time and where the update will put it. Reads no clock.
     static void noteSpawn(const df::Object& moving);
     /// target's lane (lane index lane) hit moving with a press read at press_us: logs
     /// "timing <LANE> <+N|-N> ms", shows it by the targets and keeps it for the summary.

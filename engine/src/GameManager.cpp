@@ -314,8 +314,9 @@ void GameManager::step() {
     if (stopSignal() != 0) {
         setGameOver(true);
     }
-    clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
-    clock.advanceStep();
+    const int64_t frame_us = static_cast<int64_t>(m_config.frame_time) * 1000;
+    clock.source().endStep(frame_us);
+    clock.advanceStep(frame_us);
 }
 
 // The step count and the time live in the engine clock; these stay the game's way to read them.
@@ -323,6 +324,8 @@ void GameManager::step() {
 int GameManager::getStepCount() const { return EngineClock::get().step(); }
 
 int64_t GameManager::getTime() const { return EngineClock::get().now(); }
+
+int64_t GameManager::getStepTime() const { return EngineClock::get().stepTime(); }
 
 int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
 // NOLINTEND(readability-convert-member-functions-to-static)

@@ -55,8 +55,9 @@ public:
 
     int eventHandler(const df::Event* p_e) override {
         if (p_e->getType() == df::STEP_EVENT) {
-            df::LM().writeLog("tick %lld rand %d", static_cast<long long>(m_clock.split()),
-                              std::rand() % 1000);
+            df::LM().writeLog("tick %lld rand %d step time %lld",
+                              static_cast<long long>(m_clock.split()), std::rand() % 1000,
+                              static_cast<long long>(df::GM().getStepTime()));
             if (m_p_music != nullptr && !m_song_ended &&
                 m_p_music->getStatus() == Status::Stopped) {
                 m_song_ended = true;
