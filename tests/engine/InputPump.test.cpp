@@ -1,9 +1,16 @@
 #include "platform/InputPump.h"
 
+#include "platform/SteadyTime.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -68,6 +75,26 @@ TEST(InputPump, WithoutAPumpSleepsInOnePiece) {
     df::sleepUntilPumping(
         10000, nullptr, [] { return int64_t{0}; }, [&](int64_t until) { asked.push_back(until); });
     EXPECT_EQ(asked, std::vector<int64_t>{10000});
+}
+
+// Waiting on a handle ends when it has something to read, not at the deadline, and otherwise at
+// the deadline, never before it.
+TEST(InputPump, AWaitOnAHandleEndsWhenItIsReadableOrAtTheDeadline) {
+#if defined(_WIN32)
+    EXPECT_FALSE(df::waitReadableUntil(0, df::steadyMicros()));
+    GTEST_SKIP() << "no handles to wait on here";
+#else
+    std::array<int, 2> fds{};
+    ASSERT_EQ(pipe(fds.data()), 0);
+    const int64_t soon = df::steadyMicros() + 1000;
+    ASSERT_TRUE(df::waitReadableUntil(fds[0], soon));
+    EXPECT_GE(df::steadyMicros(), soon) << "an empty pipe waits for the deadline";
+    ASSERT_EQ(write(fds[1], "k", 1), 1);
+    // An hour away: only the byte waiting in the pipe lets the call return.
+    ASSERT_TRUE(df::waitReadableUntil(fds[0], df::steadyMicros() + 3600LL * 1000000));
+    close(fds[0]);
+    close(fds[1]);
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,20 @@
 namespace df {
 
 void sleepUntilPumping(int64_t deadline, InputPump* p_pump) {
+    const int handle = p_pump != nullptr ? p_pump->waitHandle() : -1;
+    if (handle >= 0) {
+        // Woken by the input itself: it is read the moment it comes, and an idle wait costs no
+        // wake-ups, where slices of 2 ms would cost 500 a second.
+        for (;;) {
+            p_pump->pump();
+            if (steadyMicros() >= deadline) {
+                return;
+            }
+            if (!waitReadableUntil(handle, deadline)) {
+                break;
+            }
+        }
+    }
     sleepUntilPumping(deadline, p_pump, steadyMicros, sleepUntilMicros);
 }
 

@@ -12,17 +12,21 @@ public:
     virtual ~InputPump() = default;
     /// Moves the window's pending events to the queue; changes nothing else.
     virtual void pump() = 0;
+    /// A file descriptor that becomes readable when the window has input, or -1 for none.
+    [[nodiscard]] virtual int waitHandle() const { return -1; }
 };
 
 /// The longest the loop sleeps without reading the window's input while a pump is set.
 inline constexpr int64_t PUMP_SLICE_US = 2000;
 
-/// Sleeps until the steady time reaches deadline, as sleepUntilMicros does, but in slices of at
-/// most PUMP_SLICE_US with p_pump pumped before each slice and once at the end. A null p_pump
-/// sleeps in one piece.
+/// Sleeps until the steady time reaches deadline, as sleepUntilMicros does, pumping p_pump
+/// before it sleeps and once at the end. Where the pump has a handle to wait on, the sleep also
+/// ends whenever input arrives, which is then pumped at once, and the loop does not wake
+/// otherwise; elsewhere it sleeps in slices of at most PUMP_SLICE_US with a pump between them.
+/// A null p_pump sleeps in one piece.
 void sleepUntilPumping(int64_t deadline, InputPump* p_pump);
 
-/// The same on the time line of now and sleep_until (an absolute sleep), for tests.
+/// The slices, on the time line of now and sleep_until (an absolute sleep); for tests.
 void sleepUntilPumping(int64_t deadline, InputPump* p_pump, const std::function<int64_t()>& now,
                        const std::function<void(int64_t)>& sleep_until);
 

@@ -34,6 +34,8 @@ public:
         }
     }
 
+    [[nodiscard]] int waitHandle() const override { return windowConnectionHandle(); }
+
     void poll(int /*step*/, InputBatch& batch) override {
         if (m_focus_loss_pending) {
             batch.focus_lost = true;

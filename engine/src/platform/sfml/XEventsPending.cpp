@@ -17,17 +17,24 @@ struct XCalls {
     using Pending = int (*)(void*);
     CurrentDisplay current_display = nullptr;
     Pending pending = nullptr;
+    Pending connection_number = nullptr;
 
     XCalls()
         : current_display(
               reinterpret_cast<CurrentDisplay>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"))),
-          pending(reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "XPending"))) {}
+          pending(reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "XPending"))),
+          connection_number(reinterpret_cast<Pending>(dlsym(RTLD_DEFAULT, "XConnectionNumber"))) {}
 };
+
+const XCalls& xCalls() {
+    static const XCalls calls;
+    return calls;
+}
 
 }  // namespace
 
 bool windowEventsMayBePending() {
-    static const XCalls calls;
+    const XCalls& calls = xCalls();
     if (calls.current_display == nullptr || calls.pending == nullptr) {
         return true;
     }
@@ -37,9 +44,20 @@ bool windowEventsMayBePending() {
     return display == nullptr || calls.pending(display) > 0;
 }
 
+int windowConnectionHandle() {
+    const XCalls& calls = xCalls();
+    if (calls.current_display == nullptr || calls.connection_number == nullptr) {
+        return -1;
+    }
+    void* display = calls.current_display();
+    return display != nullptr ? calls.connection_number(display) : -1;
+}
+
 #else
 
 bool windowEventsMayBePending() { return true; }
+
+int windowConnectionHandle() { return -1; }
 
 #endif
 

@@ -9,4 +9,8 @@ namespace df {
 /// where it cannot be asked (not X11, no current context): then the caller polls anyway.
 [[nodiscard]] bool windowEventsMayBePending();
 
+/// The file descriptor of that connection, readable when the server has sent something; -1 where
+/// it cannot be known.
+[[nodiscard]] int windowConnectionHandle();
+
 }  // namespace df
