@@ -803,13 +803,13 @@ int main(int argc, char** argv) {
     const auto share = [](const Paced& p) { return p.ok ? p.share() : -1.0; };
 #if DF_BENCH_HAS_GAME
     dfbench::printInputCpuRow(
-        "input: CPU of the idle title screen, window read every 2 ms while the loop waits",
+        "input: CPU of the idle title screen, window read while the loop waits",
         [&](const std::function<void()>& after) {
             return share(pacedTitle(paced_steps, "simulated", after));
         });
 #endif
     dfbench::printInputCpuRow(
-        "input: CPU of the song screen (60 fps), window read every 2 ms while the loop waits",
+        "input: CPU of the song screen (60 fps), window read while the loop waits",
         [&](const std::function<void()>& after) { return share(pacedSong(paced_steps, after)); });
     benchmark::Shutdown();
     return 0;
