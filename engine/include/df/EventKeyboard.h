@@ -29,11 +29,12 @@ public:
     [[nodiscard]] EventKeyboardAction getKeyboardAction() const { return m_keyboard_action; }
     void setTime(int64_t time_us) { m_time_us = time_us; }
     /// When the engine read the press or release from the window (or script), in microseconds of
-    /// the engine clock (GameManager::getTime's time line). In a window the input is read at least
-    /// every 2 ms while the loop waits, so this is within a few milliseconds of the key's own
-    /// moment; under the virtual clock a scripted event carries its step's time. A held-key
-    /// event carries the time of the press that holds the key. Delivery order and steps are
-    /// unchanged: events still arrive in the input phase of the step after they were read.
+    /// the engine clock (GameManager::getTime's time line). In a window the input is also read
+    /// while the loop waits between steps and frames (as it arrives on X11, at least every 2 ms
+    /// elsewhere), so this is within a few milliseconds of the key's own moment; under the
+    /// virtual clock a scripted event carries its step's time. A held-key event carries the time
+    /// of the press that holds the key. Delivery is unchanged: a key read while the loop waited
+    /// arrives in the next step's input phase, in window order.
     [[nodiscard]] int64_t getTime() const { return m_time_us; }
 
 private:
