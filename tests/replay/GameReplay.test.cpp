@@ -171,24 +171,28 @@ TEST(ReplayFixture, ARunRecordedByAnEarlierBuildPlaysTheSame) {
 }
 
 // show_timing on the real clock, recorded and played back: the timing lines (each hit's error
-// and the run's summary) come back the same, in the same steps, with the same times. The seed
-// makes the first arrow a down arrow; it spawns on the song's first beat, about 40 steps after
-// the choice, and the Down presses 19 to 34 steps later are in its reach.
+// and the run's summary) come back the same, in the same steps, with the same times. The first
+// arrow spawns on the song's first beat, about 40 steps after the choice; each lane key is tapped
+// twice, 8 steps apart, in its reach for a spawn anywhere from step 30 to 47, so whatever its
+// lane (the C library's rand() picks it) one tap hits it.
 TEST(GameReplayTiming, ARecordedRunWithShowTimingPlaysBackTheSameTimingLines) {
     const dftest::TempDir dir;
     writeAssets();
     dftest::writeFile("keys.txt",
                       "2 press P\n3 release P\n5 press 1\n6 release 1\n"
-                      "66 press Down\n67 release Down\n72 press Down\n73 release Down\n"
-                      "78 press Down\n79 release Down\n200 press Q\n201 release Q\n");
+                      "58 press Left\n59 release Left\n60 press Down\n61 release Down\n"
+                      "62 press Up\n63 release Up\n64 press Right\n65 release Right\n"
+                      "66 press Left\n67 release Left\n68 press Down\n69 release Down\n"
+                      "70 press Up\n71 release Up\n72 press Right\n73 release Right\n"
+                      "200 press Q\n201 release Q\n");
     runGame(
         "clock = real\nframe_time = 10\nrandom_seed = 1\ninput_script = keys.txt\n"
         "max_steps = 300\nshow_timing = true\nreplay_record = game.replay\n"
         "log_file = record.log\n");
     const std::vector<std::string> timing = messagesStartingWith("record.log", "timing ");
-    ASSERT_GE(timing.size(), 2U) << dftest::readFile("record.log");
-    EXPECT_EQ(timing.front().rfind("timing DOWN ", 0), 0U) << timing.front();
-    EXPECT_EQ(timing.back().rfind("timing summary: ", 0), 0U) << timing.back();
+    ASSERT_EQ(timing.size(), 2U) << dftest::readFile("record.log");
+    EXPECT_EQ(timing.front().find("timing summary"), std::string::npos) << timing.front();
+    EXPECT_EQ(timing.back().rfind("timing summary: 1 hits, ", 0), 0U) << timing.back();
 
     runGame(
         "frame_time = 10\nshow_timing = true\nreplay_play = game.replay\nlog_file = replay.log\n");
