@@ -38,6 +38,13 @@ struct ReplayInput {
 /// step_start itself, a whole step).
 void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch);
 
+/// A line the input wrote to the log in its step (a pad's connection): the pads themselves are
+/// not recorded, only the keys they drove, so a replay repeats their lines from here.
+struct ReplayLogLine {
+    int step = 0;
+    std::string text;
+};
+
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {
     int step = 0;   ///< the step of the query
@@ -73,7 +80,8 @@ struct Replay {
     /// Whether the file has "at" lines; files written before they existed have none, and their
     /// keys count as read at their step's start.
     bool has_stamps = false;
-    std::vector<ReplayMusic> musics;  ///< by stream number
+    std::vector<ReplayLogLine> log_lines;  ///< in step order
+    std::vector<ReplayMusic> musics;       ///< by stream number
     int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
     bool finished = false;    ///< the file has its end line (the recorded run shut down)
     int last_clock_line = 0;  ///< the line of the last clock line; 0 when there is none
@@ -108,6 +116,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// "<step> at <offset>": when the engine read the key of the line before, in microseconds from
 /// the step's predicted start (negative: read while the step before waited).
 [[nodiscard]] std::string replayStampLine(int step, int64_t offset);
+/// "<step> log <text>", with '\\', '#' and control characters of the text written as \\ and
+/// \xNN, so that nothing in it ends the line or starts a comment.
+[[nodiscard]] std::string replayLogLine(const ReplayLogLine& line);
 /// "<step> music <id> open <length>", or "<step> music <id> failed" when opened is false.
 [[nodiscard]] std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length);
 /// "<step> music <id> <playing|paused|stopped> <query>".
