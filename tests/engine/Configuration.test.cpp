@@ -67,6 +67,7 @@ std::vector<std::string> describe(const Config& c) {
         line("pad_log", c.pad_log),
         line("render_rate", c.render_rate),
         line("frame_redraw", static_cast<int>(c.frame_redraw)),
+        line("loop_priority", static_cast<int>(c.loop_priority)),
         line("show_timing", c.show_timing),
     };
     for (std::string& b : describeBindings(c)) {
@@ -159,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
         BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
         BadConfig{"FrameRedrawUnknown", "frame_redraw = some\n", 1, "frame_redraw"},
+        BadConfig{"LoopPriorityUnknown", "loop_priority = high\n", 1, "loop_priority"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"ShowTimingNotASwitch", "show_timing = yes\n", 1, "show_timing"},
@@ -220,6 +222,7 @@ TEST(Configuration, ReadsEveryKey) {
         "replay_play = in.replay\n"
         "render_rate = 120\n"
         "frame_redraw = full\n"
+        "loop_priority = normal\n"
         "show_timing = true\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
@@ -251,6 +254,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "pad_log=1",
                                     "render_rate=120",
                                     "frame_redraw=1",
+                                    "loop_priority=1",
                                     "show_timing=1",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
