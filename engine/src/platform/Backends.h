@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace df {
@@ -42,6 +43,16 @@ bool sfmlFontUsable(const std::string& font_path, std::string& error);
 bool makeSfmlWindow(const Configuration& config, Platform& platform, std::string& error);
 /// A streamed sf::Music.
 std::unique_ptr<MusicStream> makeSfmlMusicStream();
+/// Keeps the device audio open while it lives and logs its output latency: one line when made,
+/// and one more at the end when the latency changed during the run.
+class AudioDeviceWatch {
+public:
+    virtual ~AudioDeviceWatch() = default;
+    /// The latency measured when the device started, in milliseconds, when it could be measured.
+    [[nodiscard]] virtual std::optional<double> startLatencyMs() const = 0;
+};
+/// Opens SFML's audio device (the one its streams play on) and starts watching it.
+std::shared_ptr<AudioDeviceWatch> watchSfmlAudioDevice();
 /// Whether an audio device can be opened (OpenAL's device query).
 bool audioDeviceAvailable();
 /// Sends everything SFML writes to sf::err() into the engine log, line by line. Idempotent.

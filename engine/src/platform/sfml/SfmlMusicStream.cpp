@@ -1,9 +1,9 @@
+#include "LeadInMusic.h"
 #include "SfmlInputFile.h"
 #include "WavInfo.h"
 #include "platform/Backends.h"
 #include "platform/MusicStream.h"
 
-#include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
@@ -48,17 +48,35 @@ public:
         return true;
     }
 
+    void setStartOffset(int64_t microseconds) override { m_start_offset = microseconds; }
+
     void play() override {
         // Playing or stopped, play starts over; only a resume keeps the position.
-        if (m_music.getStatus() != sf::SoundSource::Paused) {
-            m_last_position = 0;
+        if (m_music.getStatus() == sf::SoundSource::Paused) {
+            m_music.play();
+            return;
         }
+        m_last_position = 0;
+        m_last_raw = 0;
+        m_in_lead_in_lap = true;
+        if (m_start_offset == 0) {
+            m_music.play();
+            return;
+        }
+        // The start offset: a lead-in of silence, or a seek into the track once it plays.
+        m_music.stop();
+        m_music.setLeadIn(-m_start_offset);
         m_music.play();
+        if (m_start_offset > 0) {
+            m_music.setPlayingOffset(sf::microseconds(std::min(m_start_offset, m_duration)));
+        }
     }
     void pause() override { m_music.pause(); }
     void stop() override {
         m_music.stop();
         m_last_position = 0;
+        m_last_raw = 0;
+        m_in_lead_in_lap = true;
     }
     void setLoop(bool loop) override { m_music.setLoop(loop); }
     void setVolume(float percent) override { m_music.setVolume(percent); }
@@ -85,7 +103,16 @@ public:
         // reading, so it is held monotonic; a jump back by more than half the track while
         // looping is a new lap.
         const int64_t length = m_duration;
-        const int64_t offset = std::clamp<int64_t>(m_music.getPlayingOffset().asMicroseconds(), 0,
+        // A lead-in's silence counts as played samples for SFML: it is taken off until the
+        // first lap ends (SFML's count starts again at each lap).
+        const int64_t lead_in = m_music.leadIn();
+        const int64_t raw = std::clamp<int64_t>(m_music.getPlayingOffset().asMicroseconds(), 0,
+                                                std::max<int64_t>(length, 0) + lead_in);
+        if (raw + length / 2 < m_last_raw) {
+            m_in_lead_in_lap = false;
+        }
+        m_last_raw = raw;
+        const int64_t offset = std::clamp<int64_t>(raw - (m_in_lead_in_lap ? lead_in : 0), 0,
                                                    std::max<int64_t>(length, 0));
         if (offset >= m_last_position ||
             (m_music.getLoop() && m_last_position - offset > length / 2)) {
@@ -96,9 +123,12 @@ public:
 
 private:
     SfmlInputFile m_file;  // declared first: the music reads from it until it is destroyed
-    sf::Music m_music;
+    LeadInMusic m_music;
     int64_t m_duration = 0;  ///< microseconds of sample data the file really holds
+    int64_t m_start_offset = 0;
     mutable int64_t m_last_position = 0;
+    mutable int64_t m_last_raw = 0;        ///< SFML's last offset reading, lead-in included
+    mutable bool m_in_lead_in_lap = true;  ///< the lap that began with the lead-in
 };
 
 }  // namespace
