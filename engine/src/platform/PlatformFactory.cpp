@@ -5,6 +5,7 @@
 #include "platform/JoystickApi.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
+#include "platform/SoundLibraryEnvironment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,9 @@ bool makeDevices(const Configuration& config, Platform& platform) {
     // Bindings sit below everything that reads keys: a replay records the keys they produce.
     platform.input = makeControlsInput(std::move(platform.input), config);
     platform.simulated_audio = config.audio == Configuration::Audio::SIMULATED;
+    if (!platform.simulated_audio) {
+        prepareSoundLibraryEnvironment();
+    }
     if (!platform.simulated_audio && !audioDeviceAvailable()) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
         platform.simulated_audio = true;

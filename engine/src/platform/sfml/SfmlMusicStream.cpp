@@ -63,13 +63,14 @@ public:
             m_music.play();
             return;
         }
-        // The start offset: a lead-in of silence, or a seek into the track once it plays.
+        // The start offset: a lead-in of silence, or a seek into the track before it plays (a
+        // stopped stream plays on from where it was put).
         m_music.stop();
         m_music.setLeadIn(-m_start_offset);
-        m_music.play();
         if (m_start_offset > 0) {
             m_music.setPlayingOffset(sf::microseconds(std::min(m_start_offset, m_duration)));
         }
+        m_music.play();
     }
     void pause() override { m_music.pause(); }
     void stop() override {

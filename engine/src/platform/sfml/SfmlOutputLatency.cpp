@@ -6,13 +6,21 @@
 #include <AL/alext.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace df {
 
 namespace {
+
+/// Readings of the latency taken 2 ms apart: 50 ms, more than the two periods of the largest
+/// buffers OpenAL Soft is set up with.
+constexpr int LATENCY_READINGS = 26;
+constexpr std::chrono::milliseconds LATENCY_READING_GAP{2};
 
 /// What OpenAL Soft says of the device SFML plays on, through the current context: SFML keeps
 /// its device to itself, but makes its context current for the whole process.
@@ -50,14 +58,25 @@ DeviceReport readDevice() {
         report.why_not = "the device does not report it (no ALC_SOFT_device_clock)";
         return report;
     }
-    ALCint64SOFT nanoseconds = -1;
-    p_get(p_device, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
-    if (alcGetError(p_device) != ALC_NO_ERROR || nanoseconds < 0) {
-        report.why_not = "the device's latency query failed";
-        return report;
+    // One reading says how much is queued at that instant, which falls by a period and then
+    // jumps back as the device takes and refills its buffer. A sound that starts now is mixed
+    // at the next refill and waits behind a full buffer, so the largest of the readings over a
+    // few periods is its latency.
+    ALCint64SOFT largest = -1;
+    for (int i = 0; i < LATENCY_READINGS; ++i) {
+        if (i > 0) {
+            std::this_thread::sleep_for(LATENCY_READING_GAP);
+        }
+        ALCint64SOFT nanoseconds = -1;
+        p_get(p_device, ALC_DEVICE_LATENCY_SOFT, 1, &nanoseconds);
+        if (alcGetError(p_device) != ALC_NO_ERROR || nanoseconds < 0) {
+            report.why_not = "the device's latency query failed";
+            return report;
+        }
+        largest = std::max(largest, nanoseconds);
     }
     report.has_latency = true;
-    report.latency_ms = static_cast<double>(nanoseconds) / 1.0e6;
+    report.latency_ms = static_cast<double>(largest) / 1.0e6;
     return report;
 }
 
