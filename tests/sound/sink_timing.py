@@ -171,11 +171,24 @@ def main():
           "grid's; %d gaps in %d x %.0f s"
           % (median(offsets), reported_ms, recorded_ms, len(recorded), recorded_ms - reported_ms,
              beats_ms, gaps, len(recorded), GAP_SPAN_S))
+    # One row of bench/run's table per mode: the recorded latency against the reported one, and
+    # where the beats fall against the grid.
+    latency_ok = abs(recorded_ms - reported_ms) <= TOLERANCE_MS
+    grid_ok = abs(beats_ms) <= TOLERANCE_MS
+    print("ROW\tsound server: output latency recorded at the sink (vs reported), audio_offset %d ms"
+          "\t%.1f ms\t%.1f ms\t%+.1f ms\twithin %.0f ms\t%s"
+          % (median(offsets), recorded_ms, reported_ms, recorded_ms - reported_ms, TOLERANCE_MS,
+             "yes" if latency_ok else "no"))
+    print("ROW\tsound server: song beats at the sink after the beat grid, audio_offset %d ms"
+          "\t%+.1f ms\t0 ms\t-\t%s\t%s"
+          % (median(offsets), beats_ms, "within %.0f ms with auto" % TOLERANCE_MS
+             if "--check-grid" in flags else "-",
+             ("yes" if grid_ok else "no") if "--check-grid" in flags else "-"))
     status = 0
-    if "--check-latency" in flags and abs(recorded_ms - reported_ms) > TOLERANCE_MS:
+    if "--check-latency" in flags and not latency_ok:
         print("FAIL: the reported latency is more than %.0f ms from the recorded one" % TOLERANCE_MS)
         status = 1
-    if "--check-grid" in flags and abs(beats_ms) > TOLERANCE_MS:
+    if "--check-grid" in flags and not grid_ok:
         print("FAIL: the beats are more than %.0f ms off the grid" % TOLERANCE_MS)
         status = 1
     sys.exit(status)

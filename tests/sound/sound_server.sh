@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The staged game's music through a real sound server: a private PulseAudio with a null sink,
-# the game in a window under Xvfb playing on it, and the sink's monitor recorded. Song 1 is
-# played twice, with audio_offset = 0 and with auto; each time sink_timing.py compares when the
+# the game in a window under Xvfb playing on it, and the sink's monitor recorded. Five runs with
+# audio_offset = 0 and five with auto, each starting one song; sink_timing.py compares when the
 # music reached the sink with the log's reported output latency and with the beat grid.
 #   offset 0:    the recorded latency must be within 10 ms of the reported one;
 #   offset auto: the same, and the song's beats must reach the sink within 10 ms of the grid.
@@ -106,17 +106,20 @@ CONFIG
     REC_PID=
 }
 
-# measure NAME OFFSET CHECKS...: each song in its own run, then the medians checked.
+# measure NAME OFFSET CHECKS...: five runs, songs 1, 2, 3, 1, 2, then the medians checked. A
+# single start scatters by about a mixing period (11.6 ms), which the median of five evens out.
 measure() {
     local name=$1 offset=$2 key runs=()
     shift 2
     declare -A track=([1]=tetris.wav [2]=Travelers.wav [3]="Weight of the World.wav")
-    for key in 1 2 3; do
-        run "$WORK/$name-$key" "$offset" "$key"
-        grep -h 'AUDIO: ' "$WORK/$name-$key/game/df.log" | sed "s/^/$name: /"
-        runs+=("$WORK/$name-$key:$key:$RUN_DIR/sounds/${track[$key]}")
+    local n
+    for n in 1 2 3 4 5; do
+        key=$(((n - 1) % 3 + 1))
+        run "$WORK/$name-$n" "$offset" "$key"
+        grep -h 'AUDIO: ' "$WORK/$name-$n/game/df.log" | sed "s/^/$name: /"
+        runs+=("$WORK/$name-$n:$key:$RUN_DIR/sounds/${track[$key]}")
     done
-    python3 "$HERE/sink_timing.py" $RATE "${runs[@]}" "$@" | sed "s/^/$name: /" |
+    python3 "$HERE/sink_timing.py" $RATE "${runs[@]}" "$@" | sed "/^ROW/!s/^/$name: /" |
         tee -a "$WORK/figures.txt"
     return "${PIPESTATUS[0]}"
 }

@@ -28,8 +28,10 @@ struct DeviceReport {
     std::string device;   ///< the device's name
     std::string library;  ///< the OpenAL implementation and its version
     bool has_latency = false;
-    double latency_ms = 0;
-    std::string why_not;  ///< when has_latency is false
+    double latency_ms = 0;  ///< from a sound's start to its leaving the device, on average
+    double buffer_ms = 0;   ///< what the device holds ahead, at its fullest
+    double period_ms = 0;   ///< the mixer's period
+    std::string why_not;    ///< when has_latency is false
 };
 
 DeviceReport readDevice() {
@@ -75,8 +77,14 @@ DeviceReport readDevice() {
         }
         largest = std::max(largest, nanoseconds);
     }
+    // The mixer runs once a period, so a sound also waits for its first mix: half a period on
+    // average (ALC_REFRESH is periods per second).
+    ALCint refresh = 0;
+    alcGetIntegerv(p_device, ALC_REFRESH, 1, &refresh);
+    report.period_ms = refresh > 0 ? 1000.0 / refresh : 0.0;
+    report.buffer_ms = static_cast<double>(largest) / 1.0e6;
     report.has_latency = true;
-    report.latency_ms = static_cast<double>(largest) / 1.0e6;
+    report.latency_ms = report.buffer_ms + report.period_ms / 2;
     return report;
 }
 
@@ -95,9 +103,11 @@ public:
         const DeviceReport report = readDevice();
         if (report.has_latency) {
             m_start_ms = report.latency_ms;
-            LM().writeLog("AUDIO: output latency %.1f ms (backend %s, device '%s', %s)",
-                          report.latency_ms, backendName().c_str(), report.device.c_str(),
-                          report.library.c_str());
+            LM().writeLog(
+                "AUDIO: output latency %.1f ms (%.1f ms buffered, half of a %.1f ms "
+                "mixing period; backend %s, device '%s', %s)",
+                report.latency_ms, report.buffer_ms, report.period_ms, backendName().c_str(),
+                report.device.c_str(), report.library.c_str());
         } else {
             LM().writeLog("AUDIO: output latency unknown: %s (backend %s, device '%s', %s)",
                           report.why_not.c_str(), backendName().c_str(), report.device.c_str(),
