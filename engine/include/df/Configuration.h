@@ -77,6 +77,8 @@ struct Configuration {
     int render_rate = RENDER_RATE_DISPLAY;
     FrameRedraw frame_redraw = FrameRedraw::CHANGED;
     LoopPriority loop_priority = LoopPriority::RAISED;
+    /// For the game: log and show how early or late each hit was. The engine only reads it.
+    bool show_timing = false;
     /// Milliseconds the music is heard earlier against the beat grid: positive starts each track
     /// that far in, negative delays its start; AUDIO_OFFSET_AUTO uses the device's measured
     /// output latency.
