@@ -1,5 +1,6 @@
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
+#include "platform/PacingClock.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace df {
@@ -18,16 +20,21 @@ namespace df {
 namespace {
 
 /// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
-/// sleeping errors never add up. A step that overruns its deadline lets the next start at once
-/// and becomes the new anchor. While it waits, a frame presenter may show frames up to the
-/// deadline.
+/// sleeping errors never add up. A step that is late only a little (a frame shown before it, a
+/// slow wake-up: its own work took less than a step) is caught up: the steps after it start at
+/// once until they are back on their deadlines, so that frames never cost the steps time. A step
+/// whose own work overran a whole step, or that is more than MAX_CATCH_UP_US behind, lets the
+/// next start at once and becomes the new anchor. While it waits, a frame presenter may show
+/// frames up to the deadline.
 class RealTimeSource final : public TimeSource {
 public:
-    int64_t now() override { return steadyMicros(); }
+    explicit RealTimeSource(PacingClock clock) : m_clock(std::move(clock)) {}
+
+    int64_t now() override { return m_clock.now(); }
 
     void beginStep() override {
         if (!m_anchored) {
-            m_anchor = steadyMicros();
+            m_anchor = m_clock.now();
             m_last_start = m_anchor;
             m_anchored = true;
         }
@@ -38,18 +45,21 @@ public:
         const int64_t step_start = m_anchor + m_steps_since_anchor * frame_us;
         ++m_steps_since_anchor;
         const int64_t deadline = m_anchor + m_steps_since_anchor * frame_us;
+        const int64_t work = m_clock.now() - m_last_start;
         if (m_p_presenter != nullptr) {
             m_p_presenter->presentUntil(step_start, frame_us, deadline);
         }
-        const int64_t t = steadyMicros();
+        const int64_t t = m_clock.now();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
-            m_anchor = t;
-            m_steps_since_anchor = 0;
+            if (work >= frame_us || t - deadline > MAX_CATCH_UP_US) {
+                m_anchor = t;
+                m_steps_since_anchor = 0;
+            }
         } else {
-            sleepUntilMicros(deadline);
+            m_clock.sleep_until(deadline);
         }
-        const int64_t start = steadyMicros();
+        const int64_t start = m_clock.now();
         record(start - m_last_start);
         m_last_start = start;
     }
@@ -81,6 +91,9 @@ public:
 private:
     // Keeps memory bounded on long runs: the newest periods are what the summary describes.
     static constexpr std::size_t MAX_PERIODS = 1U << 20U;
+    /// Further behind than this, steps start again from now instead of catching up: after a
+    /// long stall a burst of steps would help no one.
+    static constexpr int64_t MAX_CATCH_UP_US = 200000;
 
     void record(int64_t period) {
         ++m_steps;
@@ -92,6 +105,7 @@ private:
         }
     }
 
+    PacingClock m_clock;
     FramePresenter* m_p_presenter = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
@@ -114,7 +128,11 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TimeSource> makeRealTimeSource() { return std::make_unique<RealTimeSource>(); }
+std::unique_ptr<TimeSource> makeRealTimeSource() { return makeRealTimeSource(steadyPacingClock()); }
+
+std::unique_ptr<TimeSource> makeRealTimeSource(PacingClock clock) {
+    return std::make_unique<RealTimeSource>(std::move(clock));
+}
 
 std::unique_ptr<TimeSource> makeVirtualTimeSource() {
     return std::make_unique<VirtualTimeSource>();
