@@ -2,6 +2,8 @@
 #include "WavInfo.h"
 #include "platform/Backends.h"
 #include "platform/MusicStream.h"
+#include "platform/PlayedTime.h"
+#include "platform/SteadyTime.h"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/System/Err.hpp>
@@ -45,25 +47,57 @@ public:
         }
         m_duration = std::min<int64_t>(m_music.getDuration().asMicroseconds(), info.duration_us);
         m_last_position = 0;
+        m_played.reset();
+        m_ended = false;
         return true;
     }
 
     void play() override {
         // Playing or stopped, play starts over; only a resume keeps the position.
-        if (m_music.getStatus() != sf::SoundSource::Paused) {
-            m_last_position = 0;
+        const int64_t now = steadyMicros();
+        if (hasEnded()) {
+            m_music.stop();  // what SFML still plays of the end is cut: the stream has ended
         }
+        if (m_music.getStatus() == sf::SoundSource::Paused) {
+            m_played.resume(now);
+        } else {
+            m_last_position = 0;
+            m_played.start(now);
+        }
+        m_ended = false;
         m_music.play();
     }
-    void pause() override { m_music.pause(); }
+    void pause() override {
+        if (!hasEnded()) {  // an ended stream stays stopped
+            m_music.pause();
+            m_played.pause(steadyMicros());
+        }
+    }
     void stop() override {
         m_music.stop();
         m_last_position = 0;
+        m_played.reset();
+        m_ended = false;
     }
-    void setLoop(bool loop) override { m_music.setLoop(loop); }
+    void setLoop(bool loop) override {
+        if (!loop && m_music.getLoop() && m_duration > 0 && !hasEnded()) {
+            // From now on the stream ends with the lap it is in.
+            const int64_t now = steadyMicros();
+            const int64_t lap = m_played.played(now) % m_duration;
+            const bool paused = m_music.getStatus() == sf::SoundSource::Paused;
+            m_played.start(now, lap);
+            if (paused) {
+                m_played.pause(now);
+            }
+        }
+        m_music.setLoop(loop);
+    }
     void setVolume(float percent) override { m_music.setVolume(percent); }
     [[nodiscard]] float volume() const override { return m_music.getVolume(); }
     [[nodiscard]] StreamStatus status() const override {
+        if (hasEnded()) {
+            return StreamStatus::STOPPED;
+        }
         switch (m_music.getStatus()) {
             case sf::SoundSource::Playing:
                 return StreamStatus::PLAYING;
@@ -77,7 +111,7 @@ public:
     [[nodiscard]] int64_t duration() const override { return m_duration; }
 
     [[nodiscard]] int64_t position() const override {
-        if (m_music.getStatus() == sf::SoundSource::Stopped) {
+        if (hasEnded() || m_music.getStatus() == sf::SoundSource::Stopped) {
             m_last_position = 0;
             return 0;
         }
@@ -95,10 +129,25 @@ public:
     }
 
 private:
+    /// Whether a stream that does not loop has played its whole length. SFML sees its end only
+    /// when its streaming thread next wakes after the last buffer (15 to 40 ms later, and far
+    /// more on a loaded machine), so the end is told here from the time played, on the steady
+    /// clock the device plays by; the simulated stream ends at the same moment on the run's
+    /// clock.
+    [[nodiscard]] bool hasEnded() const {
+        if (!m_ended && !m_music.getLoop() && m_music.getStatus() == sf::SoundSource::Playing &&
+            m_played.played(steadyMicros()) >= m_duration) {
+            m_ended = true;
+        }
+        return m_ended;
+    }
+
     SfmlInputFile m_file;  // declared first: the music reads from it until it is destroyed
     sf::Music m_music;
     int64_t m_duration = 0;  ///< microseconds of sample data the file really holds
     mutable int64_t m_last_position = 0;
+    PlayedTime m_played;
+    mutable bool m_ended = false;  ///< played to its length; SFML may not know yet
 };
 
 }  // namespace
