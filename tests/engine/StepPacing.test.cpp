@@ -111,20 +111,31 @@ TEST(StepPacing, CatchesUpAStepThatAFrameMadeLate) {
     EXPECT_LE(starts.back() - starts.front() - 3000 * 1000, 2600);
 }
 
-TEST(StepPacing, AStepWhoseOwnWorkOverrunsStartsTheStepsAfterItAgain) {
-    // The steps after a 100 ms stall keep their period from then on instead of rushing.
-    FakeTime time;
-    const std::unique_ptr<df::TimeSource> source = df::makeRealTimeSource(clockOf(time));
-    std::vector<int64_t> starts;
-    for (int i = 0; i <= 20; ++i) {
-        source->beginStep();
-        starts.push_back(time.now);
-        time.now += i == 10 ? 100000 : 1000;
-        source->endStep(33000);
-    }
-    EXPECT_EQ(starts[11] - starts[10], 100000);
-    for (std::size_t i = 12; i < starts.size(); ++i) {
-        EXPECT_EQ(starts[i] - starts[i - 1], 33000) << "step " << i;
+TEST(StepPacing, ASlowStepIsCaughtUpAndOnlyALongStallStartsTheStepsAgain) {
+    // Step 10's work takes `stall`. Up to MAX_CATCH_UP_US behind, the steps after it start at
+    // once until they are back on their deadlines; further behind, they keep their period from
+    // the stall's end instead of rushing through a burst of steps.
+    for (const int64_t stall : {int64_t{100000}, int64_t{300000}}) {
+        SCOPED_TRACE(testing::Message() << "stall " << stall);
+        FakeTime time;
+        const std::unique_ptr<df::TimeSource> source = df::makeRealTimeSource(clockOf(time));
+        std::vector<int64_t> starts;
+        for (int i = 0; i <= 30; ++i) {
+            source->beginStep();
+            starts.push_back(time.now);
+            time.now += i == 10 ? stall : 1000;
+            source->endStep(33000);
+        }
+        EXPECT_EQ(starts[11] - starts[10], stall);
+        if (stall < 200000) {
+            for (std::size_t i = 20; i < starts.size(); ++i) {
+                EXPECT_EQ(starts[i] - starts[0], static_cast<int64_t>(i) * 33000) << "step " << i;
+            }
+        } else {
+            for (std::size_t i = 12; i < starts.size(); ++i) {
+                EXPECT_EQ(starts[i] - starts[i - 1], 33000) << "step " << i;
+            }
+        }
     }
 }
 

@@ -20,12 +20,11 @@ namespace df {
 namespace {
 
 /// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
-/// sleeping errors never add up. A step that is late only a little (a frame shown before it, a
-/// slow wake-up: its own work took less than a step) is caught up: the steps after it start at
-/// once until they are back on their deadlines, so that frames never cost the steps time. A step
-/// whose own work overran a whole step, or that is more than MAX_CATCH_UP_US behind, lets the
-/// next start at once and becomes the new anchor. While it waits, a frame presenter may show
-/// frames up to the deadline.
+/// sleeping errors never add up. A step that ends late (a frame shown before it, a slow step, a
+/// slow wake-up) is caught up: the steps after it start at once until they are back on their
+/// deadlines, so that neither frames nor the odd dear step cost the steps time. Only a step more
+/// than MAX_CATCH_UP_US behind lets the next start at once as the new anchor. While it waits, a
+/// frame presenter may show frames up to the deadline.
 class RealTimeSource final : public TimeSource {
 public:
     explicit RealTimeSource(PacingClock clock) : m_clock(std::move(clock)) {}
@@ -45,14 +44,13 @@ public:
         const int64_t step_start = m_anchor + m_steps_since_anchor * frame_us;
         ++m_steps_since_anchor;
         const int64_t deadline = m_anchor + m_steps_since_anchor * frame_us;
-        const int64_t work = m_clock.now() - m_last_start;
         if (m_p_presenter != nullptr) {
             m_p_presenter->presentUntil(step_start, frame_us, deadline);
         }
         const int64_t t = m_clock.now();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
-            if (work >= frame_us || t - deadline > MAX_CATCH_UP_US) {
+            if (t - deadline > MAX_CATCH_UP_US) {
                 m_anchor = t;
                 m_steps_since_anchor = 0;
             }
