@@ -8,7 +8,7 @@
 // steps on the real clock for each render_rate (1 to 1000, 33 ms steps) and each frame_time (1 to
 // 33 ms, the display's rate), headless and in a window (when there is a display), one row each:
 // median period, p99 |period - frame_time|, drift after the 150 steps and frames shown. Its world
-// is lighter: 40 movers over a full frame of characters that stays the same.
+// is lighter: 40 movers over a full frame of characters that stays the same, and a blinking dot.
 //
 // Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_ms=10] | --table
 
@@ -117,7 +117,11 @@ bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts,
     dfbench::buildCrossingWorld(movers, counts);
     // The crossing world is wider than the view; the frame still covers the 80 × 24 view.
     df::WM().setView(df::Box(df::Vector(0, 0), VIEW_W, VIEW_H));
-    // The table's frame stays the same, as a screen's does: its movers are what changes.
+    // The table's frame stays the same, as a screen's does; a dot blinks so that every step has
+    // something to show, in a frame of its own or in one between the steps.
+    if (movers != WORLD_MOVERS) {
+        dfbench::makeBlinker();
+    }
     return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H, movers == WORLD_MOVERS) != nullptr;
 }
 
