@@ -1,5 +1,7 @@
+#include "EngineClock.h"
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
+#include "platform/InputPump.h"
 #include "platform/PacingClock.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
@@ -126,7 +128,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TimeSource> makeRealTimeSource() { return makeRealTimeSource(steadyPacingClock()); }
+std::unique_ptr<TimeSource> makeRealTimeSource() {
+    // The window's input is read while the loop waits for the next step.
+    return makeRealTimeSource({steadyMicros, [](int64_t deadline) {
+                                   sleepUntilPumping(deadline, EngineClock::get().inputPump());
+                               }});
+}
 
 std::unique_ptr<TimeSource> makeRealTimeSource(PacingClock clock) {
     return std::make_unique<RealTimeSource>(std::move(clock));
