@@ -10,7 +10,13 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/FramePresenter.h"
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySession.h"
 
 #include <gtest/gtest.h>
 
@@ -477,6 +483,45 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(ReplayPlayback, AWatchedRunShowsFramesBetweenTheStepsAsALiveOneDoes) {
+    // Both replay clocks pass the window's frame presenter on to the pacing clock they wrap.
+    class PacingSpy final : public df::TimeSource {
+    public:
+        explicit PacingSpy(df::FramePresenter*& p_given) : m_p_given(p_given) {}
+        int64_t now() override { return 0; }
+        void endStep(int64_t /*frame_us*/) override {}
+        bool setFramePresenter(df::FramePresenter* p_presenter) override {
+            m_p_given = p_presenter;
+            return true;
+        }
+
+    private:
+        df::FramePresenter*& m_p_given;
+    };
+    class NoFrames final : public df::FramePresenter {
+    public:
+        void presentUntil(int64_t /*start*/, int64_t /*step*/, int64_t /*deadline*/) override {}
+    } presenter;
+    df::Replay replay;
+    df::Diagnostic error;
+    ASSERT_TRUE(df::parseReplay(HEADER + clockLines(0, 2) + "2 end\n", replay, error));
+    const dftest::TempDir dir;
+    df::Configuration config;
+    config.replay_record = "out.replay";
+    std::string why;
+    std::unique_ptr<df::ReplaySession> sessions[] = {df::makeReplayPlayer("r.replay", replay),
+                                                     df::makeReplayRecorder(config, why)};
+    for (const std::unique_ptr<df::ReplaySession>& p_session : sessions) {
+        ASSERT_NE(p_session, nullptr) << why;
+        df::FramePresenter* p_given = nullptr;
+        df::Platform platform;
+        platform.time = std::make_unique<PacingSpy>(p_given);
+        p_session->wrapTime(platform);
+        EXPECT_TRUE(platform.time->setFramePresenter(&presenter));
+        EXPECT_EQ(p_given, &presenter);
+    }
 }
 
 TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulatedOnes) {

@@ -7,6 +7,7 @@
 namespace df {
 
 struct Configuration;
+struct PacingClock;
 struct Platform;
 class DisplayBackend;
 class InputSource;
@@ -30,6 +31,8 @@ std::unique_ptr<MusicStream> makeSimulatedMusicStream(TimeSource& clock);
 
 /// Steady clock with absolute-deadline pacing.
 std::unique_ptr<TimeSource> makeRealTimeSource();
+/// The same pacing on clock (tests give a fake one).
+std::unique_ptr<TimeSource> makeRealTimeSource(PacingClock clock);
 /// Exactly frame_time per step.
 std::unique_ptr<TimeSource> makeVirtualTimeSource();
 
