@@ -1,6 +1,5 @@
 #include "platform/SoundLibrary.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
 
 extern "C" {
@@ -25,8 +24,6 @@ void quietSoundLibrary() {
         return;
     }
     done = true;
-    // Not overwritten: a player who asks OpenAL Soft for its log gets it.
-    (void)::setenv("ALSOFT_LOGLEVEL", "0", 0);
     // OpenAL Soft loads ALSA itself when it first looks for a device; loaded here first (and
     // kept), the handler set now is the one that library uses. Without ALSA there is nothing
     // to quiet.
