@@ -6,6 +6,7 @@
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
 #include "platform/sfml/XErrors.h"
+#include "platform/sfml/XFullscreen.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -233,14 +234,56 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
 
 void SfmlDisplay::toggleFullscreen() {
     const bool was = m_fullscreen;
-    if (!createWindow(!was)) {
-        LM().writeLog("DISPLAY: cannot switch to %s; staying as it was",
-                      was ? "the window" : "fullscreen");
-        (void)createWindow(was);
-        return;
+    if (!switchInPlace(!was)) {
+        keepPendingKeys();
+        if (!createWindow(!was)) {
+            LM().writeLog("DISPLAY: cannot switch to %s; staying as it was",
+                          was ? "the window" : "fullscreen");
+            (void)createWindow(was);
+            return;
+        }
     }
     LM().writeLog("DISPLAY: %s (%ux%u pixels)", m_fullscreen ? "fullscreen" : "window",
-                  m_p_surface->window.getSize().x, m_p_surface->window.getSize().y);
+                  m_window_width, m_window_height);
+}
+
+bool SfmlDisplay::switchInPlace(bool fullscreen) {
+    sf::RenderWindow& window = m_p_surface->window;
+    if (!setXFullscreen(window.getSystemHandle(), fullscreen)) {
+        return false;
+    }
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    const sf::Vector2u size =
+        fullscreen ? sf::Vector2u(desktop.width, desktop.height)
+                   : sf::Vector2u(static_cast<unsigned>(m_width), static_cast<unsigned>(m_height));
+    window.setPosition({0, 0});
+    window.setSize(size);
+    m_fullscreen = fullscreen;
+    // The resize event follows; the picture is fitted to the new size now, so that the next
+    // frame is drawn at it.
+    windowResized(size.x, size.y);
+    return true;
+}
+
+void SfmlDisplay::keepPendingKeys() {
+    // Destroying the window would drop what the server has queued for it. Keys and a close
+    // request still count; its size and focus do not describe the window that replaces it.
+    sf::Event event{};
+    while (m_p_surface->window.pollEvent(event)) {
+        if (event.type == sf::Event::KeyPressed || event.type == sf::Event::KeyReleased ||
+            event.type == sf::Event::Closed) {
+            m_kept_events.push_back(event);
+        }
+    }
+}
+
+bool SfmlDisplay::pollEvent(sf::Event& event) {
+    if (!m_kept_events.empty()) {
+        event = m_kept_events.front();
+        m_kept_events.pop_front();
+        return true;
+    }
+    return m_p_surface->window.pollEvent(event);
 }
 
 void SfmlDisplay::startPacing(const Configuration& config, const DisplayProbe& probe) {

@@ -12,9 +12,11 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Vertex.hpp>
+#include <SFML/Window/Event.hpp>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -86,7 +88,13 @@ public:
 
     /// Switches between the window of the configured size and a borderless window over the
     /// whole desktop; logs the switch.
+    /// The window keeps every key event across the switch: where the X server can, the same
+    /// window is switched in place; elsewhere the keys pending in the old window are kept and
+    /// come out of pollEvent before the new window's.
     void toggleFullscreen();
+    /// The window's next event, those kept from a window re-created first; false when none is
+    /// left.
+    bool pollEvent(sf::Event& event);
     [[nodiscard]] bool isFullscreen() const { return m_fullscreen; }
 
     /// The window was resized to width × height pixels: a size beyond the desktop (or the
@@ -113,6 +121,11 @@ private:
     [[nodiscard]] int displayRefreshRate(const DisplayProbe& probe, std::string& source) const;
     /// (Re)creates the window, fullscreen or at the configured size. False when it cannot.
     bool createWindow(bool fullscreen);
+    /// Switches the open window to fullscreen or back without re-creating it; false when the
+    /// display cannot.
+    bool switchInPlace(bool fullscreen);
+    /// Keeps the window's pending key events before it is re-created.
+    void keepPendingKeys();
     [[nodiscard]] GlyphQuad makeQuad(char32_t ch) const;
     const GlyphQuad& quadFor(char32_t ch);
     void forgetGlyphsIfTextureChanged();
@@ -126,6 +139,7 @@ private:
     };
     std::unique_ptr<Surface> m_p_surface = std::make_unique<Surface>();
     sf::String m_title;
+    std::deque<sf::Event> m_kept_events;  ///< from a window since re-created, oldest first
     bool m_fullscreen = false;
     bool m_vsync_asked = false;  ///< render_rate = 0: follow the display
     bool m_vsync = false;        ///< frames wait for the display's vertical blank

@@ -20,7 +20,6 @@ public:
     explicit SfmlInput(SfmlDisplay& display) : m_display(display) {}
 
     void poll(int /*step*/, InputBatch& batch) override {
-        sf::RenderWindow* p_window = m_display.window();
         if (m_focus_loss_pending) {
             batch.focus_lost = true;
             m_focus_loss_pending = false;
@@ -29,7 +28,7 @@ public:
             batch.close_requested = true;  // another client destroyed the window
         }
         sf::Event event{};
-        while (p_window->pollEvent(event)) {
+        while (m_display.pollEvent(event)) {
             switch (event.type) {
                 case sf::Event::KeyPressed:
                 case sf::Event::KeyReleased: {
