@@ -4,6 +4,7 @@
 #include "platform/sfml/SolidShapes.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -168,14 +169,24 @@ void BatchPresenter::render(float step_fraction) {
 }
 
 void BatchPresenter::renderWhole() {
-    sf::RenderWindow& window = m_window.window();
     const bool partial = m_window.redrawsChangesOnly();
     if (m_window.takeSizeChanged() && partial) {
-        // The driver fits its buffers to a resized window after a swap, and copies never make it
-        // look. Swapping first shows the picture already there (the back buffer holds it), and
-        // this frame is then drawn at the new size.
-        window.display();
+        // Copies never make the driver fit its buffers to a resized window; a swap does.
+        swapToNewSize();
     }
+    drawBatches();
+    if (partial) {
+        m_window.subBuffer().copy(
+            {0, 0, static_cast<int>(m_window.width()), static_cast<int>(m_window.height())});
+    } else {
+        m_window.swap();
+    }
+    m_buffer_valid = partial;
+    ++m_whole_frames;
+}
+
+void BatchPresenter::drawBatches() {
+    sf::RenderWindow& window = m_window.window();
     window.clear(sf::Color::Black);
     const sf::RenderStates glyphs(&m_atlas.texture());
     if (!m_still.empty()) {
@@ -184,14 +195,33 @@ void BatchPresenter::renderWhole() {
     if (!m_moved.empty()) {
         window.draw(m_moved.data(), m_moved.size(), sf::Triangles, glyphs);
     }
-    if (partial) {
-        m_window.subBuffer().copy(
-            {0, 0, static_cast<int>(m_window.width()), static_cast<int>(m_window.height())});
-    } else {
-        window.display();
+}
+
+void BatchPresenter::swapToNewSize() {
+    sf::RenderWindow& window = m_window.window();
+    const PixelSize buffer = m_window.bufferSize();
+    if (buffer.width != m_window.width() || buffer.height != m_window.height()) {
+        // A swap shows the buffer from the window's top-left corner, while OpenGL counts the
+        // viewport's rows from the buffer's bottom, and SFML from the window's: the view moves
+        // by the difference of the heights to land where the resized window shows it.
+        const sf::View letterboxed = window.getView();
+        const sf::IntRect& at = m_window.viewport();
+        const auto window_w = static_cast<float>(m_window.width());
+        const auto window_h = static_cast<float>(m_window.height());
+        const int top =
+            at.top + static_cast<int>(m_window.height()) - static_cast<int>(buffer.height);
+        // SFML rounds a viewport's top by adding one half and cutting the fraction off, towards
+        // zero: a row above the window needs one less to come out whole.
+        const float top_rows = top >= 0 ? static_cast<float>(top) : static_cast<float>(top) - 1.0F;
+        sf::View shifted = letterboxed;
+        shifted.setViewport({static_cast<float>(at.left) / window_w, top_rows / window_h,
+                             static_cast<float>(at.width) / window_w,
+                             static_cast<float>(at.height) / window_h});
+        window.setView(shifted);
+        drawBatches();
+        window.setView(letterboxed);
     }
-    m_buffer_valid = partial;
-    ++m_whole_frames;
+    m_window.swap();
 }
 
 void BatchPresenter::renderDamage() {

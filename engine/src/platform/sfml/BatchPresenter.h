@@ -75,6 +75,11 @@ private:
     /// Redraws the damaged rectangles of the back buffer and shows them.
     void renderDamage();
     void renderWhole();
+    /// Draws the picture into buffers still at the window's size before a resize, where a swap
+    /// shows it in the resized window, and swaps: the driver fits its buffers to the window only
+    /// at a swap, and the swap shows this picture rather than the one before.
+    void swapToNewSize();
+    void drawBatches();
     /// Draws the parts of batch that a redraw clipped to reach needs.
     void drawRanges(const std::vector<sf::Vertex>& batch, const DamageRect& reach);
     /// The window pixels (OpenGL's convention) that cover rect of the picture, with a pixel

@@ -84,6 +84,7 @@ bool LetterboxWindow::create(bool fullscreen) {
     m_height = 0;
     // As after any resize: kept within the desktop's and the driver's limits, then letterboxed.
     resized(window.getSize().x, window.getSize().y);
+    m_buffer = {m_width, m_height};
     return true;
 }
 
@@ -183,6 +184,11 @@ bool LetterboxWindow::takeSizeChanged() {
     const bool changed = m_size_changed;
     m_size_changed = false;
     return changed;
+}
+
+void LetterboxWindow::swap() {
+    m_p_surface->window.display();
+    m_buffer = {m_width, m_height};
 }
 
 int LetterboxWindow::refreshRate(const DisplayProbe& probe, std::string& source) const {

@@ -62,6 +62,11 @@ public:
     [[nodiscard]] unsigned height() const { return m_height; }
     /// Whether the size changed since the last call: the driver's buffers must follow.
     bool takeSizeChanged();
+    /// The size of the driver's buffers: the window's when it was made or last swapped (the
+    /// driver fits them to the window only at a swap).
+    [[nodiscard]] PixelSize bufferSize() const { return m_buffer; }
+    /// Swaps the buffers; from then on they have the window's size.
+    void swap();
 
     /// Whether frames redraw only what changed (frame_redraw = changed, a driver that can show
     /// part of a frame, no vertical sync to wait for), and the copy that shows those parts.
@@ -105,6 +110,7 @@ private:
     unsigned m_width = 0;  ///< as the last resize or letterbox had it
     unsigned m_height = 0;
     bool m_size_changed = false;
+    PixelSize m_buffer;
 };
 
 }  // namespace df
