@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "EventRegistry.h"
 #include "PushedInput.h"
+#include "df/LogManager.h"
 #include "platform/InputSource.h"
 
 namespace df {
@@ -44,6 +45,9 @@ void InputManager::getInput() {
     }
     InputBatch batch;
     m_p_source->poll(EngineClock::get().step(), batch);
+    for (const std::string& line : batch.log_lines) {
+        LM().writeLog("%s", line.c_str());
+    }
     if (batch.focus_lost) {
         // Keys released while another window has the focus would otherwise stay held forever.
         m_down.fill(false);
@@ -71,7 +75,8 @@ void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
-    if (m_p_pushed && (action == KEY_PRESSED || action == KEY_RELEASED)) {
+    // The engine's own keys never reach the game, pushed or not.
+    if (m_p_pushed && key != Keyboard::F11 && (action == KEY_PRESSED || action == KEY_RELEASED)) {
         m_p_pushed->push(step, {key, action});
     }
 }
