@@ -132,6 +132,12 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
             std::array<std::pair<std::string_view, C::FrameRedraw>, 2>{
                 {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}});
     }
+    if (key == "loop_priority") {
+        return setChoice(
+            key, value, config.loop_priority,
+            std::array<std::pair<std::string_view, C::LoopPriority>, 2>{
+                {{"raised", C::LoopPriority::RAISED}, {"normal", C::LoopPriority::NORMAL}}});
+    }
     if (key == "display") {
         return setChoice(key, value, config.display,
                          std::array<std::pair<std::string_view, C::Display>, 2>{
