@@ -132,6 +132,11 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
             std::array<std::pair<std::string_view, C::FrameRedraw>, 2>{
                 {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}});
     }
+    if (key == "show_timing") {
+        return setChoice(
+            key, value, config.show_timing,
+            std::array<std::pair<std::string_view, bool>, 2>{{{"true", true}, {"false", false}}});
+    }
     if (key == "loop_priority") {
         return setChoice(
             key, value, config.loop_priority,
