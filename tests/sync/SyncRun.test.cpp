@@ -45,9 +45,6 @@ private:
     int m_last = 0;
 };
 
-/// Runs the program in the current directory with the script until it ends (or ten more steps).
-/// before: lines ahead of the run's own settings; the configuration file is config (DF_CONFIG) or,
-/// when empty, df-config.txt in the working directory.
 /// The run's own settings: headless, 10 ms steps, the script, and an end after it.
 std::string runSettings(const Script& script) {
     return dftest::headlessConfigText(
@@ -55,6 +52,9 @@ std::string runSettings(const Script& script) {
         "\ninput_script = script.txt\nmax_steps = " + std::to_string(script.last() + 10) + "\n");
 }
 
+/// Runs the program in the current directory with the script until it ends (or ten more steps).
+/// before: lines ahead of the run's own settings; the configuration file is config (DF_CONFIG) or,
+/// when empty, df-config.txt in the working directory.
 void runSync(const Script& script, const std::string& config, const std::string& before = "") {
     dftest::writeWav("sounds/click.wav", 20'000, 1000);
     dftest::writeFile("script.txt", script.text());
