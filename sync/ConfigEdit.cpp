@@ -73,10 +73,12 @@ std::string withAudioOffset(std::string_view text, int offset) {
         at = end + 1;
     }
     if (!found) {
+        // A file written with CRLF line ends (as Windows editors write it) gets one more such line.
+        const std::string newline = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
         if (!out.empty() && out.back() != '\n') {
-            out += '\n';
+            out += newline;
         }
-        out += setting(offset) + "\n";
+        out += setting(offset) + newline;
     }
     return out;
 }

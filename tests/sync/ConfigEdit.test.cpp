@@ -33,6 +33,8 @@ TEST(ConfigEdit, ChangesOnlyTheAudioOffsetLine) {
         {"appended after a last line without newline", "a = 1", "a = 1\naudio_offset = 40\n"},
         {"appended after blank lines and comments", "# top\n\n", "# top\n\naudio_offset = 40\n"},
         {"an empty file gets the one line", "", "audio_offset = 40\n"},
+        {"appended with CRLF to a CRLF file", "# top\r\na = 1",
+         "# top\r\na = 1\r\naudio_offset = 40\r\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(withAudioOffset(c.before, 40), c.after) << c.name;
@@ -44,11 +46,16 @@ TEST(ConfigEdit, WritesAnExistingFileKeepingEverythingElse) {
     const dftest::TempDir dir;
     const std::string before = "# my settings\nframe_time = 20\n\naudio_offset = 0\n# end\n";
     dftest::writeFile("df-config.txt", before);
+#ifndef _WIN32
+    // The player's own permissions stay, though the file is a new one.
     fs::permissions("df-config.txt", fs::perms::owner_read | fs::perms::owner_write);
+#endif
     EXPECT_EQ(writeAudioOffset("df-config.txt", 40), "");
     EXPECT_EQ(dftest::readFile("df-config.txt"), withAudioOffset(before, 40));
+#ifndef _WIN32
     EXPECT_EQ(fs::status("df-config.txt").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+#endif
     // Nothing left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
@@ -60,6 +67,7 @@ TEST(ConfigEdit, CreatesAMissingFileAndItsFolders) {
     EXPECT_EQ(dftest::readFile(target), "audio_offset = -25\n");
 }
 
+#ifndef _WIN32
 TEST(ConfigEdit, FollowsALinkToTheRealFile) {
     const dftest::TempDir dir;
     dftest::writeFile("dotfiles/df-config.txt", "a = 1\n");
@@ -68,6 +76,7 @@ TEST(ConfigEdit, FollowsALinkToTheRealFile) {
     EXPECT_TRUE(fs::is_symlink("df-config.txt"));
     EXPECT_EQ(dftest::readFile("dotfiles/df-config.txt"), "a = 1\naudio_offset = 5\n");
 }
+#endif
 
 TEST(ConfigEdit, RefusesATargetThatIsNotARegularFile) {
     const dftest::TempDir dir;

@@ -115,6 +115,7 @@ TEST(SyncRun, AScatterIsRefusedAndNothingIsWritten) {
     }));
 }
 
+#ifndef _WIN32
 TEST(SyncRun, CreatesThePlayersFileUnderXdgConfigHome) {
     const dftest::TempDir dir;
     const dftest::ScopedEnv xdg("XDG_CONFIG_HOME", (dir.path() / "xdg").string());
@@ -124,5 +125,6 @@ TEST(SyncRun, CreatesThePlayersFileUnderXdgConfigHome) {
     runSync(script, "");
     EXPECT_EQ(dftest::readFile("xdg/arrowbeat/df-config.txt"), "audio_offset = 40\n");
 }
+#endif
 
 }  // namespace
