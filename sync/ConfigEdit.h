@@ -13,7 +13,8 @@
 
 /// The configuration text with every `audio_offset` setting line replaced by
 /// "audio_offset = <offset>" (each line's own ending kept), or that line appended when there is
-/// none (ended by CRLF when the text has CRLF line ends). Every other byte stays as it was; commented-out lines are settings of nobody and stay too.
+/// none (ended by CRLF when the text has CRLF line ends). Every other byte stays as it was;
+/// commented-out lines are settings of nobody and stay too.
 [[nodiscard]] std::string withAudioOffset(std::string_view text, int offset);
 
 /// Sets audio_offset in the file at path, as withAudioOffset does, creating the file and its

@@ -32,11 +32,15 @@ std::string summary(const char* name, const RoundResult& result) {
 
 int64_t pressTime(const df::EventKeyboard& key) { return key.getTime(); }
 
-SyncScreen::SyncScreen(std::filesystem::path config_path) : m_config_path(std::move(config_path)) {
+SyncScreen::SyncScreen(std::filesystem::path config_path, std::optional<int> offset_in_force_ms)
+    : m_config_path(std::move(config_path)), m_offset_in_force_ms(offset_in_force_ms) {
     setType(SYNC_SCREEN_TYPE);
     setSolidness(df::SPECTRAL);
     registerInterest(df::KEYBOARD_EVENT);
     m_p_click = df::RM().getMusic(CLICK_TRACK_LABEL);
+    if (!m_offset_in_force_ms) {
+        df::LM().writeMessage("SYNC: audio_offset auto is in force: measuring only");
+    }
 }
 
 int SyncScreen::eventHandler(const df::Event* p_e) {
@@ -63,11 +67,10 @@ void SyncScreen::onKey(const df::EventKeyboard& key) {
     } else if ((m_phase == Phase::READY_SOUND || m_phase == Phase::READY_MARKER) &&
                code == df::Keyboard::RETURN) {
         startRound();
-    } else if (m_phase == Phase::RESULT && code == df::Keyboard::Y) {
+    } else if (m_phase == Phase::RESULT && code == df::Keyboard::Y && m_offset_in_force_ms) {
         writeOffset();
     } else if (m_phase == Phase::RESULT && code == df::Keyboard::R) {
         m_phase = Phase::READY_SOUND;
-        m_note.clear();
     }
 }
 
@@ -77,7 +80,10 @@ void SyncScreen::startRound() {
         m_p_click->play(true);
     }
     // The beats are counted from the moment the track is started, on the clock the presses use.
-    m_round.emplace(df::GM().getTime(), BEAT_PERIOD_US);
+    // An offset in force starts the track that far in (or delays it): its clicks come that much
+    // earlier, and counting from there measures the whole delay, the offset to write.
+    const int64_t shift_us = sound ? int64_t{m_offset_in_force_ms.value_or(0)} * 1000 : 0;
+    m_round.emplace(df::GM().getTime() - shift_us, BEAT_PERIOD_US);
     m_phase = sound ? Phase::SOUND : Phase::MARKER;
     m_note.clear();
     df::LM().writeMessage(sound ? "SYNC: sound round started" : "SYNC: marker round started");
@@ -134,6 +140,10 @@ int SyncScreen::draw() {
         (void)df::DM().drawString(df::Vector(middle, row), text, df::CENTER_JUSTIFIED, color);
     };
     line(1, "Audio calibration");
+    if (!m_offset_in_force_ms) {
+        line(static_cast<float>(df::DM().getVertical() - 2),
+             "audio_offset = auto is in force: set a number to calibrate; nothing is written.");
+    }
     switch (m_phase) {
         case Phase::READY_SOUND:
             line(3, "Round 1 of 2: sound and marker. Press Space on each click.");
@@ -156,7 +166,9 @@ int SyncScreen::draw() {
             line(3, summary("Sound", m_sound));
             line(4, summary("Marker", m_marker));
             line(6, "The audio's share: audio_offset = " + std::to_string(m_offset_ms), df::YELLOW);
-            line(8, "Y: write it to " + m_config_path.string());
+            if (m_offset_in_force_ms) {
+                line(8, "Y: write it to " + m_config_path.string());
+            }
             line(9, "R: start over   Q: quit without writing");
             break;
         case Phase::DONE:

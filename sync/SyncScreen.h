@@ -33,8 +33,10 @@ inline constexpr int MAX_OFFSET_MS = 500;
 /// ends the program. The world owns it; it lives for the whole run.
 class SyncScreen : public df::Object {
 public:
-    /// Enters the world listening for keys; config_path is the file Y writes.
-    explicit SyncScreen(std::filesystem::path config_path);
+    /// Enters the world listening for keys; config_path is the file Y writes. offset_in_force_ms
+    /// is the audio_offset the engine plays the click track with, or none for `auto`, whose
+    /// value the program cannot know: then it measures but offers nothing to write.
+    SyncScreen(std::filesystem::path config_path, std::optional<int> offset_in_force_ms);
 
     int eventHandler(const df::Event* p_e) override;
     int draw() override;
@@ -53,6 +55,7 @@ private:
     void drawMarker(int64_t now_us) const;
 
     std::filesystem::path m_config_path;
+    std::optional<int> m_offset_in_force_ms;
     df::Music* m_p_click =
         nullptr;  ///< the click track, owned by the resource manager; may be null
     Phase m_phase = Phase::READY_SOUND;

@@ -7,6 +7,8 @@
 #include "df/LogManager.h"
 #include "df/ResourceManager.h"
 
+#include <optional>
+
 bool startUpSync() {
     df::setGameInputs({"sounds"});
     if (df::GM().startUp() != 0) {
@@ -16,6 +18,9 @@ bool startUpSync() {
     }
     df::LM().setFlush(true);
     df::RM().loadMusic(CLICK_TRACK_FILE, CLICK_TRACK_LABEL);
-    new SyncScreen(playerConfigPath());
+    const int offset = df::GM().getConfiguration().audio_offset;
+    new SyncScreen(playerConfigPath(), offset == df::Configuration::AUDIO_OFFSET_AUTO
+                                           ? std::nullopt
+                                           : std::optional<int>(offset));
     return true;
 }

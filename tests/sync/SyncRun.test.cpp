@@ -93,8 +93,31 @@ TEST(SyncRun, TheOffsetIsTheDifferenceOfTheRounds) {
     Script script;
     const int marker = script.round(5, {9, 7, 8});   // 80 ms late, give or take 10
     script.tap(script.round(marker, {3}) + 3, "Y");  // 30 ms late with the marker alone
-    runSync(script, "player.txt", "audio_offset = 12\n# after\n");
+    runSync(script, "player.txt", "audio_offset = 0\n# after\n");
     EXPECT_EQ(dftest::readFile("player.txt"), "audio_offset = 50\n# after\n" + runSettings(script));
+}
+
+// An offset in force starts the click track that far in, so the clicks come that much earlier:
+// presses 10 ms late with 30 ms in force are 40 ms of delay in all, and 40 replaces the 30.
+TEST(SyncRun, CountsTheOffsetInForce) {
+    const dftest::TempDir dir;
+    Script script;
+    const int marker = script.round(5, {1});
+    script.tap(script.round(marker, {0}) + 3, "Y");
+    runSync(script, "player.txt", "audio_offset = 30\n");
+    EXPECT_EQ(dftest::readFile("player.txt"), "audio_offset = 40\n" + runSettings(script));
+}
+
+TEST(SyncRun, WithAutoInForceItMeasuresButWritesNothing) {
+    const dftest::TempDir dir;
+    Script script;
+    const int marker = script.round(5, {4});
+    script.tap(script.round(marker, {0}) + 3, "Y");
+    runSync(script, "player.txt", "audio_offset = auto\n");
+    EXPECT_EQ(dftest::readFile("player.txt"), "audio_offset = auto\n" + runSettings(script));
+    EXPECT_TRUE(logged("SYNC: audio_offset auto is in force: measuring only"));
+    EXPECT_TRUE(logged("SYNC: audio offset 40 ms"));
+    EXPECT_FALSE(logged("SYNC: wrote audio_offset = 40 to player.txt"));
 }
 
 TEST(SyncRun, AScatterIsRefusedAndNothingIsWritten) {
