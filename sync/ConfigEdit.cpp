@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -106,7 +106,9 @@ std::string writeAudioOffset(const std::filesystem::path& path, int offset) {
         if (!in) {
             return name + ": cannot be read; nothing written";
         }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream whole;
+        whole << in.rdbuf();
+        text = std::move(whole).str();
     } else if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), error);
         if (error) {
