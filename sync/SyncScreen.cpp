@@ -28,6 +28,12 @@ std::string summary(const char* name, const RoundResult& result) {
            std::to_string(result.presses) + " presses";
 }
 
+/// The same, short enough for one row of the window.
+std::string shortSummary(const char* name, const RoundResult& result) {
+    return std::string(name) + ": median " + ms(result.median_ms) + " ms, spread " +
+           ms(result.spread_ms).substr(1) + " ms (median absolute deviation)";
+}
+
 }  // namespace
 
 int64_t pressTime(const df::EventKeyboard& key) { return key.getTime(); }
@@ -98,9 +104,9 @@ void SyncScreen::endRound() {
     m_round.reset();
     df::LM().writeMessage("SYNC: " + summary(sound ? "sound" : "marker", result));
     if (result.spread_ms > MAX_SPREAD_MS) {
-        m_note = "The spread, " + ms(result.spread_ms).substr(1) + " ms, is above " +
+        m_note = "Spread " + ms(result.spread_ms).substr(1) + " ms is above " +
                  std::to_string(static_cast<int>(MAX_SPREAD_MS)) +
-                 " ms: too uneven to tell. Press Return for another round.";
+                 " ms: too uneven to tell. Return: another round.";
         df::LM().writeMessage("SYNC: spread above 25 ms, round not used");
         m_phase = sound ? Phase::READY_SOUND : Phase::READY_MARKER;
         return;
@@ -142,7 +148,7 @@ int SyncScreen::draw() {
     line(1, "Audio calibration");
     if (!m_offset_in_force_ms) {
         line(static_cast<float>(df::DM().getVertical() - 2),
-             "audio_offset = auto is in force: set a number to calibrate; nothing is written.");
+             "audio_offset = auto in force: set a number to calibrate; nothing is written");
     }
     switch (m_phase) {
         case Phase::READY_SOUND:
@@ -150,7 +156,7 @@ int SyncScreen::draw() {
             line(4, "Press Return to start, Q to quit.");
             break;
         case Phase::READY_MARKER:
-            line(3, summary("Sound", m_sound));
+            line(3, shortSummary("Sound", m_sound));
             line(5, "Round 2 of 2: the marker alone, no sound. Press Space each time it lights.");
             line(6, "Press Return to start, Q to quit.");
             break;
@@ -163,9 +169,9 @@ int SyncScreen::draw() {
             drawMarker(df::GM().getTime());
             break;
         case Phase::RESULT:
-            line(3, summary("Sound", m_sound));
-            line(4, summary("Marker", m_marker));
-            line(6, "The audio's share: audio_offset = " + std::to_string(m_offset_ms), df::YELLOW);
+            line(3, shortSummary("Sound", m_sound));
+            line(4, shortSummary("Marker", m_marker));
+            line(6, "The sound's share: audio_offset = " + std::to_string(m_offset_ms), df::YELLOW);
             if (m_offset_in_force_ms) {
                 line(8, "Y: write it to " + m_config_path.string());
             }
