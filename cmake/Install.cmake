@@ -61,13 +61,18 @@ set(_packaging "${CMAKE_BINARY_DIR}/packaging")
 # --- the launcher, which finds both folders relative to itself, so the prefix can move -----------
 file(RELATIVE_PATH ARROWBEAT_LAUNCHER_TO_DATA "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
      "/prefix/${ARROWBEAT_INSTALL_DATA_DIR}")
-file(RELATIVE_PATH ARROWBEAT_LAUNCHER_TO_BINARY "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
-     "/prefix/${ARROWBEAT_INSTALL_BINARY_DIR}/arrowbeat")
-configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.in" "${_packaging}/arrowbeat" @ONLY)
-file(RELATIVE_PATH ARROWBEAT_LAUNCHER_TO_SYNC "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
-     "/prefix/${ARROWBEAT_INSTALL_BINARY_DIR}/arrowbeat-sync")
-configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat-sync.in" "${_packaging}/arrowbeat-sync"
-               @ONLY)
+# One script for both programs: the game logs to df.log, the calibration program to sync.log, so
+# that calibrating keeps the game's last log.
+foreach(_launched IN ITEMS arrowbeat arrowbeat-sync)
+  set(LAUNCHED "${_launched}")
+  set(LOG_NAME "df.log")
+  if(_launched STREQUAL "arrowbeat-sync")
+    set(LOG_NAME "sync.log")
+  endif()
+  file(RELATIVE_PATH LAUNCHER_TO_PROGRAM "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
+       "/prefix/${ARROWBEAT_INSTALL_BINARY_DIR}/${_launched}")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.in" "${_packaging}/${_launched}" @ONLY)
+endforeach()
 
 # --- the manual page, the AppStream metadata and the copyright file -------------------------------
 configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.6.in" "${_packaging}/arrowbeat.6" @ONLY)
