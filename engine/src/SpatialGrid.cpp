@@ -112,24 +112,36 @@ uint32_t SpatialGrid::findChunk(int64_t k) const {
 
 template <typename Grid, typename Visit>
 void SpatialGrid::forEachBucket(Grid& grid, const Range& r, Visit visit) {
-    for (int cx = r.x0 >> CHUNK_SHIFT; cx <= r.x1 >> CHUNK_SHIFT; ++cx) {
-        for (int cy = r.y0 >> CHUNK_SHIFT; cy <= r.y1 >> CHUNK_SHIFT; ++cy) {
-            const uint32_t c = grid.findChunk(key(cx, cy));
-            if (c == EMPTY) {
-                continue;
-            }
-            const Chunk& chunk = grid.m_chunks[c];
-            const int x0 = std::max(r.x0, cx * CHUNK_SIDE);
-            const int x1 = std::min(r.x1, cx * CHUNK_SIDE + CHUNK_SIDE - 1);
-            const int y0 = std::max(r.y0, cy * CHUNK_SIDE);
-            const int y1 = std::min(r.y1, cy * CHUNK_SIDE + CHUNK_SIDE - 1);
-            for (int x = x0; x <= x1; ++x) {
-                for (int y = y0; y <= y1; ++y) {
-                    const uint32_t b = chunk.buckets[within(x, y)];
-                    if (b != EMPTY) {
-                        visit(grid.m_buckets[b]);
-                    }
+    const int cx0 = r.x0 >> CHUNK_SHIFT;
+    const int cx1 = r.x1 >> CHUNK_SHIFT;
+    const int cy0 = r.y0 >> CHUNK_SHIFT;
+    const int cy1 = r.y1 >> CHUNK_SHIFT;
+    auto walk = [&](const Chunk& chunk, int x0, int x1, int y0, int y1) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int y = y0; y <= y1; ++y) {
+                const uint32_t b = chunk.buckets[within(x, y)];
+                if (b != EMPTY) {
+                    visit(grid.m_buckets[b]);
                 }
+            }
+        }
+    };
+    if (cx0 == cx1 && cy0 == cy1) {
+        // Most boxes lie within one chunk.
+        const uint32_t c = grid.findChunk(key(cx0, cy0));
+        if (c != EMPTY) {
+            walk(grid.m_chunks[c], r.x0, r.x1, r.y0, r.y1);
+        }
+        return;
+    }
+    for (int cx = cx0; cx <= cx1; ++cx) {
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            const uint32_t c = grid.findChunk(key(cx, cy));
+            if (c != EMPTY) {
+                walk(grid.m_chunks[c], std::max(r.x0, cx * CHUNK_SIDE),
+                     std::min(r.x1, cx * CHUNK_SIDE + CHUNK_SIDE - 1),
+                     std::max(r.y0, cy * CHUNK_SIDE),
+                     std::min(r.y1, cy * CHUNK_SIDE + CHUNK_SIDE - 1));
             }
         }
     }
@@ -253,8 +265,13 @@ void SpatialGrid::overlapping(const Box& box, const Object* p_exclude, ObjectLis
     const std::size_t first = out.size();
     // Closed intervals, as in boxIntersectsBox. Only the objects that pass are read.
     auto test = [&](const Entry& e) {
-        if (e.left <= q.right && q.left <= e.right && e.top <= q.bottom && q.top <= e.bottom &&
-            e.p_object != p_exclude && e.p_object->isActive() && e.p_object->isSolid()) {
+        // The four edge tests are combined without branching: neighbours in a bucket pass or fail
+        // them in no pattern a branch predictor could learn.
+        const bool overlaps =
+            static_cast<int>(e.left <= q.right) & static_cast<int>(q.left <= e.right) &
+            static_cast<int>(e.top <= q.bottom) & static_cast<int>(q.top <= e.bottom);
+        if (overlaps && e.p_object != p_exclude && e.p_object->isActive() &&
+            e.p_object->isSolid()) {
             out.push_back(e.p_object);
         }
     };
