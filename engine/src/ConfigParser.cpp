@@ -4,6 +4,7 @@
 #include "TextFields.h"
 #include "df/Configuration.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -49,6 +50,10 @@ constexpr std::array<StringKey, 7> STRING_KEYS = {{
     {"replay_record", &Configuration::replay_record, true},
     {"replay_play", &Configuration::replay_play, true},
 }};
+
+/// Keys whose bad value stops the start-up instead of leaving the default: an offset silently
+/// dropped would put every song off the beat with nothing to show why.
+constexpr std::array<std::string_view, 1> STRICT_KEYS = {"audio_offset"};
 
 std::string_view trim(std::string_view s) {
     constexpr std::string_view blanks = " \t\r";
@@ -132,6 +137,11 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
             std::array<std::pair<std::string_view, C::FrameRedraw>, 2>{
                 {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}});
     }
+    if (key == "show_timing") {
+        return setChoice(
+            key, value, config.show_timing,
+            std::array<std::pair<std::string_view, bool>, 2>{{{"true", true}, {"false", false}}});
+    }
     if (key == "loop_priority") {
         return setChoice(
             key, value, config.loop_priority,
@@ -152,6 +162,20 @@ std::optional<std::string> setValue(std::string_view key, std::string_view value
         return setChoice(key, value, config.audio,
                          std::array<std::pair<std::string_view, C::Audio>, 2>{
                              {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}});
+    }
+    if (key == "audio_offset") {
+        if (value == "auto") {
+            config.audio_offset = C::AUDIO_OFFSET_AUTO;
+            return std::nullopt;
+        }
+        const std::optional<std::int64_t> ms = parseDecimal(value, true);
+        if (!ms || *ms < -C::MAX_AUDIO_OFFSET || *ms > C::MAX_AUDIO_OFFSET) {
+            return "audio_offset must be 'auto' or a whole number of milliseconds from -" +
+                   std::to_string(C::MAX_AUDIO_OFFSET) + " to " +
+                   std::to_string(C::MAX_AUDIO_OFFSET) + ", not " + quoted(value);
+        }
+        config.audio_offset = static_cast<int>(*ms);
+        return std::nullopt;
     }
     std::optional<std::string> problem;
     if (setControlSetting(key, value, config, problem)) {
@@ -188,7 +212,9 @@ void parseConfiguration(std::string_view text, Configuration& config,
             continue;
         }
         if (auto problem = setValue(key, value, config)) {
-            diagnostics.push_back({line_number, std::move(*problem)});
+            const bool strict =
+                std::find(STRICT_KEYS.begin(), STRICT_KEYS.end(), key) != STRICT_KEYS.end();
+            diagnostics.push_back({line_number, std::move(*problem), strict});
             continue;
         }
         const auto [earlier, first_time] = set_on.try_emplace(key, line_number);

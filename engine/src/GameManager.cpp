@@ -3,6 +3,7 @@
 #include "ConfigParser.h"
 #include "EngineClock.h"
 #include "EventRegistry.h"
+#include "InputStamps.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
@@ -120,6 +121,7 @@ void GameManager::readConfigFile(Configuration& config) {
     parseConfiguration(text, config, problems);
     for (const Diagnostic& d : problems) {
         m_pending_notes.push_back("CONFIG: " + located(path, d));
+        m_config_refused = m_config_refused || d.stops_start_up;
     }
 }
 
@@ -132,7 +134,8 @@ int GameManager::startUp(const Configuration& config) {
     m_game_over = false;
     resetRunOutcome();
     installStopSignals();
-    const bool config_unreadable = std::exchange(m_config_unreadable, false);
+    const bool config_unreadable =
+        std::exchange(m_config_unreadable, false) || std::exchange(m_config_refused, false);
     // Before any output is opened: one that would overwrite an input, or another output, stops
     // the start-up. When the log is one of the two, only stderr can say so.
     const std::optional<OutputClash> clash = findClash();
@@ -191,6 +194,7 @@ bool GameManager::makeRunDevices(Platform& platform) {
     }
     // Pushed keys join the input before a replay records or replaces it.
     platform.input = IM().addPushedInput(std::move(platform.input));
+    platform.input = withInputStamps(std::move(platform.input), *platform.music_clock);
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -253,6 +257,7 @@ void GameManager::startManagers(Platform& platform) {
     if (platform.display) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
+    EngineClock::get().setInputPump(platform.input_pump);
     DM().startUp(m_config, std::move(platform.display), platform.window);
     IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
     RM().startUp(std::move(platform.music), platform.simulated_audio);
@@ -266,6 +271,7 @@ void GameManager::shutDown() {
     if (LM().isStarted()) {                                      // the clock started before the log
         EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
     }
+    EngineClock::get().setInputPump(nullptr);  // the input goes before the display
     stopManagers();
     if (m_p_replay) {
         m_p_replay->finish(getStepCount());
@@ -324,8 +330,9 @@ void GameManager::step() {
     if (stopSignal() != 0) {
         setGameOver(true);
     }
-    clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
-    clock.advanceStep();
+    const int64_t frame_us = static_cast<int64_t>(m_config.frame_time) * 1000;
+    clock.source().endStep(frame_us);
+    clock.advanceStep(frame_us);
 }
 
 // The step count and the time live in the engine clock; these stay the game's way to read them.
@@ -333,6 +340,8 @@ void GameManager::step() {
 int GameManager::getStepCount() const { return EngineClock::get().step(); }
 
 int64_t GameManager::getTime() const { return EngineClock::get().now(); }
+
+int64_t GameManager::getStepTime() const { return EngineClock::get().stepTime(); }
 
 int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
 // NOLINTEND(readability-convert-member-functions-to-static)

@@ -10,7 +10,13 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/FramePresenter.h"
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySession.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +78,8 @@ std::string clockLines(int first, int last) {
 }
 
 /// Everything a game could depend on, logged each step: the clock, the random generator, keys
-/// and when its song ends. It plays "song.wav" once through from its construction.
+/// with the time they were read, and when its song ends. It plays "song.wav" once through from its
+/// construction.
 class Listener : public df::Object {
 public:
     Listener() {
@@ -87,8 +94,9 @@ public:
 
     int eventHandler(const df::Event* p_e) override {
         if (p_e->getType() == df::STEP_EVENT) {
-            df::LM().writeLog("tick %lld rand %d", static_cast<long long>(m_clock.split()),
-                              std::rand() % 1000);
+            df::LM().writeLog("tick %lld rand %d step time %lld",
+                              static_cast<long long>(m_clock.split()), std::rand() % 1000,
+                              static_cast<long long>(df::GM().getStepTime()));
             if (m_p_music != nullptr && !m_song_ended &&
                 m_p_music->getStatus() == Status::Stopped) {
                 m_song_ended = true;
@@ -98,9 +106,10 @@ public:
         }
         if (p_e->getType() == df::KEYBOARD_EVENT) {
             const auto* p_key = dynamic_cast<const df::EventKeyboard*>(p_e);
-            df::LM().writeLog("key %s %d",
+            df::LM().writeLog("key %s %d at %lld",
                               std::string(df::Keyboard::keyName(p_key->getKey())).c_str(),
-                              static_cast<int>(p_key->getKeyboardAction()));
+                              static_cast<int>(p_key->getKeyboardAction()),
+                              static_cast<long long>(p_key->getTime()));
             if (p_key->getKey() == df::Keyboard::Q &&
                 p_key->getKeyboardAction() == df::KEY_PRESSED) {
                 df::GM().setGameOver(true);
@@ -340,7 +349,8 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
     df::GM().step();
     EXPECT_EQ(df::RM().getMusic("song")->getPlayingOffset(), 66000);
     // Flushed as it goes: the steps so far are in the file before shut-down. The virtual clock
-    // reads its predicted time throughout, so its clock lines list nothing.
+    // reads its predicted time throughout, so its clock lines list nothing, and a scripted key
+    // is read at its step's start: at 0.
     EXPECT_EQ(dftest::readFile("v.replay"),
               "df-replay 1\n"
               "# A df replay: play it with replay_play = <this file> in df-config.txt.\n"
@@ -349,6 +359,7 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
                   "0 music 0 open 100000\n"
                   "0 clock\n"
                   "1 press A\n"
+                  "1 at 0\n"
                   "1 clock\n"
                   "2 music 0 offset 66000\n");
     while (df::GM().getStepCount() < 5) {
@@ -359,12 +370,49 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
     EXPECT_EQ(text.substr(text.find("2 music")),
               "2 music 0 offset 66000\n"
               "2 release A\n"
+              "2 at 0\n"
               "2 clock\n"
               "3 clock\n"
               "4 music 0 stopped 0\n"
               "4 clock\n"
               "5 clock\n"
               "5 end\n");
+}
+
+// The offset in force is part of the run: the simulated song starts 40 ms late, so it is first
+// seen stopped a step later than without it, and a replay plays back with the same offset.
+TEST(ReplayRecording, RecordsTheAudioOffsetInForceAndPlaysBackWithIt) {
+    const dftest::TempDir dir;
+    dftest::writeWav("song.wav", 100, 1000);  // 100 ms, heard from 40 ms: stopped at step 5
+    df::Configuration c = dftest::headlessConfig();
+    c.audio_offset = -40;
+    c.replay_record = "v.replay";
+    c.log_file = "record.log";
+    ASSERT_EQ(df::GM().startUp(c), 0);
+    new Listener;
+    while (df::GM().getStepCount() < 6) {
+        df::GM().step();
+    }
+    df::GM().shutDown();
+    const std::string text = dftest::readFile("v.replay");
+    EXPECT_NE(text.find("\nstart 0\n" + df::replayRandLine(df::randFingerprint()) +
+                        "audio_offset -40\n0 music 0 open 100000\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n5 music 0 stopped 0\n"), std::string::npos) << text;
+
+    df::Configuration play = playConfig("v.replay", "replay.log");
+    play.audio_offset = 300;  // the player's own setting gives way to the recorded one
+    ASSERT_EQ(df::GM().startUp(play), 0);
+    EXPECT_EQ(df::GM().getConfiguration().audio_offset, -40);
+    df::GM().shutDown();
+    df::Configuration old = playConfig("old.replay", "replay.log");
+    dftest::writeFile("old.replay", text.substr(0, text.find("audio_offset")) +
+                                        text.substr(text.find("0 music 0 open")));
+    old.audio_offset = 300;
+    ASSERT_EQ(df::GM().startUp(old), 0);
+    EXPECT_EQ(df::GM().getConfiguration().audio_offset, 0) << "a replay without the line";
+    df::GM().shutDown();
 }
 
 TEST(ReplayRecording, SeedsWithTheTimeWhenToldToLeaveTheSeedAlone) {
@@ -437,6 +485,45 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
     EXPECT_TRUE(found);
 }
 
+TEST(ReplayPlayback, AWatchedRunShowsFramesBetweenTheStepsAsALiveOneDoes) {
+    // Both replay clocks pass the window's frame presenter on to the pacing clock they wrap.
+    class PacingSpy final : public df::TimeSource {
+    public:
+        explicit PacingSpy(df::FramePresenter*& p_given) : m_p_given(p_given) {}
+        int64_t now() override { return 0; }
+        void endStep(int64_t /*frame_us*/) override {}
+        bool setFramePresenter(df::FramePresenter* p_presenter) override {
+            m_p_given = p_presenter;
+            return true;
+        }
+
+    private:
+        df::FramePresenter*& m_p_given;
+    };
+    class NoFrames final : public df::FramePresenter {
+    public:
+        void presentUntil(int64_t /*start*/, int64_t /*step*/, int64_t /*deadline*/) override {}
+    } presenter;
+    df::Replay replay;
+    df::Diagnostic error;
+    ASSERT_TRUE(df::parseReplay(HEADER + clockLines(0, 2) + "2 end\n", replay, error));
+    const dftest::TempDir dir;
+    df::Configuration config;
+    config.replay_record = "out.replay";
+    std::string why;
+    std::unique_ptr<df::ReplaySession> sessions[] = {df::makeReplayPlayer("r.replay", replay),
+                                                     df::makeReplayRecorder(config, why)};
+    for (const std::unique_ptr<df::ReplaySession>& p_session : sessions) {
+        ASSERT_NE(p_session, nullptr) << why;
+        df::FramePresenter* p_given = nullptr;
+        df::Platform platform;
+        platform.time = std::make_unique<PacingSpy>(p_given);
+        p_session->wrapTime(platform);
+        EXPECT_TRUE(platform.time->setFramePresenter(&presenter));
+        EXPECT_EQ(p_given, &presenter);
+    }
+}
+
 TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulatedOnes) {
     const dftest::TempDir dir;
     dftest::writeWav("song.wav", 40, 1000);  // simulated, it would stop in step 2
@@ -490,6 +577,70 @@ TEST(ReplayPlayback, DeliversTheRecordedInputAndIgnoresTheInputScript) {
     EXPECT_TRUE(noted);
 }
 
+/// Keeps the time of every press and release it receives, by key name.
+class KeyTimes : public df::Object {
+public:
+    explicit KeyTimes(std::vector<std::string>& out) : m_out(out) {
+        setSolidness(df::SPECTRAL);
+        registerInterest(df::KEYBOARD_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        const auto* p_key = dynamic_cast<const df::EventKeyboard*>(p_e);
+        if (p_key == nullptr || p_key->getKeyboardAction() == df::KEY_DOWN) {
+            return 0;
+        }
+        m_out.push_back(std::string(df::Keyboard::keyName(p_key->getKey())) + "@" +
+                        std::to_string(p_key->getTime()));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_out;
+};
+
+struct StampCase {
+    const char* name;
+    std::string body;  ///< the replay's steps
+    std::vector<std::string> times;
+    bool whole_steps_noted;
+};
+
+// A key's time is its step's predicted start plus its at line; without at lines (a file from
+// before they were kept) the step's start itself, and the log says so once.
+TEST(ReplayPlayback, KeysCarryTheirRecordedTimes) {
+    const std::vector<StampCase> cases = {
+        {"with times",
+         "0 clock\n1 press Left\n1 at -1500\n1 press A\n1 at 250\n1 clock 40\n"
+         "2 release Left\n2 at 7\n2 clock\n3 end\n",
+         {"Left@31500", "A@33250", "Left@66047"},
+         false},
+        {"without times",
+         "0 clock\n1 press Left\n1 press A\n1 clock 40\n2 release Left\n"
+         "2 clock\n3 end\n",
+         {"Left@33000", "A@33000", "Left@66040"},
+         true},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dftest::TempDir dir;
+        dftest::writeFile("r.replay", HEADER + c.body);
+        ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
+        std::vector<std::string> times;
+        new KeyTimes(times);
+        df::GM().run();
+        df::GM().shutDown();
+        EXPECT_EQ(times, c.times);
+        int noted = 0;
+        for (const std::string& m : dftest::logMessages("test.log")) {
+            noted +=
+                m.find("its keys count as read at the start of their steps") != std::string::npos
+                    ? 1
+                    : 0;
+        }
+        EXPECT_EQ(noted, c.whole_steps_noted ? 1 : 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Replays that cannot be played: start-up fails with one log line naming the file and the line.
 
@@ -535,6 +686,13 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:2: rand must be 1 to 16 whole numbers from 0 to 2147483647, not 'x'"},
         {"rand without values", "df-replay 1\nrand\n", none,
          "bad.replay:2: rand needs the generator's first values after srand(1)"},
+        {"audio_offset out of range", "df-replay 1\naudio_offset 501\n", none,
+         "bad.replay:2: audio_offset must be a whole number of milliseconds from -500 to 500, "
+         "not '501'"},
+        {"audio_offset auto", "df-replay 1\naudio_offset auto\n", none,
+         "bad.replay:2: audio_offset must be a whole number"},
+        {"audio_offset twice", "df-replay 1\naudio_offset 5\naudio_offset 5\n", none,
+         "bad.replay:3: audio_offset is given twice"},
         {"rand with more values than a replay holds",
          "df-replay 1\n" + df::replayRandLine(systemRand(17)), none,
          "bad.replay:2: rand holds at most 16 values, but this line has 17"},
@@ -576,6 +734,16 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"two clock lines in a step", HEADER + "0 clock\n1 clock\n1 clock 1\n", none,
          "bad.replay:8: step 1 has a second clock line"},
         {"unknown key", HEADER + "0 press Foo\n", none, "bad.replay:6: unknown key 'Foo'"},
+        {"a key time without its key", HEADER + "0 at 5\n", none,
+         "bad.replay:6: an at line must follow a press or release line of its step"},
+        {"a key time after a close", HEADER + "0 close\n0 at 5\n", none,
+         "bad.replay:7: an at line must follow a press or release line of its step"},
+        {"a key time given twice", HEADER + "0 press A\n0 at 5\n0 at 6\n", none,
+         "bad.replay:8: an at line must follow a press or release line of its step"},
+        {"a key time of another step", HEADER + "0 press A\n0 clock\n1 at 5\n", none,
+         "bad.replay:8: an at line must follow a press or release line of its step"},
+        {"a key time that is no number", HEADER + "0 press A\n0 at soon\n", none,
+         "bad.replay:7: at must be a whole number of microseconds, not 'soon'"},
         {"missing key", HEADER + "0 release\n", none,
          "bad.replay:6: missing key name after 'release'"},
         {"unknown action", HEADER + "0 jump\n", none, "bad.replay:6: unknown action 'jump'"},

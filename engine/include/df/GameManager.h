@@ -54,6 +54,11 @@ public:
 
     /// The engine clock in microseconds: real time, or steps × frame time under the virtual clock.
     [[nodiscard]] int64_t getTime() const;
+    /// The current step's time on the engine clock, in microseconds, without reading the clock:
+    /// about when the step began (the previous step's first clock reading plus frame_time; the
+    /// start-up time in step 0). Under the virtual clock, steps × frame time. A replay gives
+    /// every step the time it had in the recorded run.
+    [[nodiscard]] int64_t getStepTime() const;
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
@@ -88,6 +93,7 @@ private:
     std::vector<std::string> m_pending_notes;
     std::string m_config_path;         ///< the configuration file read for this start-up, if any
     bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
+    bool m_config_refused = false;     ///< a setting whose bad value stops the start-up
     bool m_game_over = false;
 };
 

@@ -5,6 +5,7 @@
 #include "df/Manager.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,13 +51,14 @@ public:
 
 private:
     InputManager();
-    void deliver(Keyboard::Key key, EventKeyboardAction action);
+    void deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp);
 
     std::unique_ptr<InputSource> m_p_source;
     std::unique_ptr<EventRegistry> m_p_interests;
     std::shared_ptr<PushedInput> m_p_pushed;
     std::function<void()> m_on_close;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
+    std::array<int64_t, Keyboard::KEY_COUNT> m_down_since{};  ///< the held keys' press times
 };
 
 inline InputManager& IM() { return InputManager::getInstance(); }

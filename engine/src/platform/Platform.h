@@ -15,6 +15,7 @@ class RenderWindow;
 namespace df {
 
 struct Configuration;
+class InputPump;
 
 /// Makes one music stream per track loaded.
 using MusicFactory = std::function<std::unique_ptr<MusicStream>()>;
@@ -31,9 +32,14 @@ struct Platform {
     /// The display's window, for the game (DisplayManager::getWindow); null headless.
     sf::RenderWindow* window = nullptr;
     std::unique_ptr<InputSource> input;
+    /// What reads the window's input while the clock sleeps, or null (headless); part of input.
+    InputPump* input_pump = nullptr;
     MusicFactory music;
     /// Whether the music streams only simulate playing (headless, or no audio device).
     bool simulated_audio = true;
+    /// The audio offset in force, in milliseconds: the setting, or for auto the device's
+    /// measured output latency. Every stream the music factory makes starts by it.
+    int audio_offset_ms = 0;
 };
 
 /// The run's clock from config.clock, into platform's time and music_clock. Made before the rest,

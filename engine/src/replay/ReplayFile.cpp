@@ -195,7 +195,7 @@ private:
         return std::nullopt;
     }
 
-    /// A header line: one of the five keys (rand optional), each given once.
+    /// A header line: one of the six keys (rand and audio_offset optional), each given once.
     std::optional<std::string> headerLine(std::string_view rest) {
         using Reader = std::optional<std::string> (ReplayParser::*)(std::string_view);
         struct Key {
@@ -203,12 +203,13 @@ private:
             bool ReplayParser::*seen;
             Reader read;
         };
-        static constexpr std::array<Key, 5> KEYS{{
+        static constexpr std::array<Key, 6> KEYS{{
             {"frame_time", &ReplayParser::m_have_frame_time, &ReplayParser::frameTimeValue},
             {"window_chars", &ReplayParser::m_have_size, &ReplayParser::windowCharsValue},
             {"seed", &ReplayParser::m_have_seed, &ReplayParser::seedValue},
             {"start", &ReplayParser::m_have_start, &ReplayParser::startValue},
             {"rand", &ReplayParser::m_have_rand, &ReplayParser::randValue},
+            {"audio_offset", &ReplayParser::m_have_audio_offset, &ReplayParser::audioOffsetValue},
         }};
         const std::string_view key = takeField(rest);
         for (const Key& k : KEYS) {
@@ -225,7 +226,7 @@ private:
             return std::nullopt;
         }
         return "unknown header line " + quoted(key) +
-               " (expected frame_time, window_chars, seed, start or rand)";
+               " (expected frame_time, window_chars, seed, start, rand or audio_offset)";
     }
 
     /// "frame_time N": milliseconds per step.
@@ -270,7 +271,20 @@ private:
         return noMore(rest);
     }
 
-    /// "start T": the clock's first reading, which every later one follows.
+    /// "audio_offset N": the milliseconds the music was moved against the beat grid.
+    std::optional<std::string> audioOffsetValue(std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto ms = parseDecimal(v, true);
+        if (!ms || *ms < -MAX_AUDIO_OFFSET_MS || *ms > MAX_AUDIO_OFFSET_MS) {
+            return "audio_offset must be a whole number of milliseconds from -" +
+                   std::to_string(MAX_AUDIO_OFFSET_MS) + " to " +
+                   std::to_string(MAX_AUDIO_OFFSET_MS) + ", not " + quoted(v);
+        }
+        m_out.audio_offset = static_cast<int>(*ms);
+        return noMore(rest);
+    }
+
+    /// "rand V1 V2 ...": the recording system's first rand() values after srand(1).
     std::optional<std::string> randValue(std::string_view rest) {
         // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
         std::vector<int64_t> values;
@@ -359,6 +373,9 @@ private:
             m_out.inputs.push_back({s, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
             return noMore(rest);
         }
+        if (verb == "at") {
+            return stampLine(s, rest);
+        }
         if (verb == "clock") {
             return clockLine(s, rest);
         }
@@ -374,7 +391,25 @@ private:
             return std::string("missing action after the step");
         }
         return "unknown action " + quoted(verb) +
-               " (expected press, release, close, focus-lost, log, clock, music or end)";
+               " (expected press, release, close, focus-lost, at, log, clock, music or end)";
+    }
+
+    /// "N at D": the stamp of the key line just before, in the same step.
+    std::optional<std::string> stampLine(int step, std::string_view rest) {
+        if (m_stamp_target != m_line - 1 || m_out.inputs.empty() ||
+            m_out.inputs.back().step != step) {
+            return std::string("an at line must follow a press or release line of its step");
+        }
+        const std::string_view v = takeField(rest);
+        const std::optional<int64_t> offset = parseDecimal(v, true);
+        if (!offset || *offset < -MAX_CLOCK || *offset > MAX_CLOCK) {
+            return "at must be a whole number of microseconds, not " + quoted(v);
+        }
+        ReplayInput& input = m_out.inputs.back();
+        input.stamped = true;
+        input.stamp_offset = *offset;
+        m_out.has_stamps = true;
+        return noMore(rest);
     }
 
     /// Key and close lines are input-script lines, read by the input script's own parser.
@@ -389,6 +424,9 @@ private:
             return std::string("a replay holds the keys pads drove, not pad lines");
         }
         m_out.inputs.push_back({step, static_cast<ReplayInput::Kind>(event.kind), event.key});
+        if (event.kind != ScriptedEvent::Kind::CLOSE) {
+            m_stamp_target = m_line;
+        }
         return std::nullopt;
     }
 
@@ -543,6 +581,7 @@ private:
     bool m_have_seed = false;
     bool m_have_start = false;
     bool m_have_rand = false;
+    bool m_have_audio_offset = false;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
@@ -550,6 +589,7 @@ private:
     int64_t m_next_clock = 0;  // the step whose clock line comes next
     int64_t m_predicted = 0;   // the predicted first reading of that step
     int64_t m_last_reading = 0;
+    int m_stamp_target = 0;  // the line of the last key line, which an at line may follow
 };
 
 }  // namespace
@@ -594,6 +634,10 @@ std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
            std::to_string(seed) + "\n" + "start " + std::to_string(start) + "\n";
 }
 
+std::string replayAudioOffsetLine(int milliseconds) {
+    return "audio_offset " + std::to_string(milliseconds) + "\n";
+}
+
 std::string replayRandLine(const std::vector<int64_t>& values) {
     std::string line = "rand";
     for (const int64_t v : values) {
@@ -623,13 +667,16 @@ std::string replayClockLine(int step, int64_t predicted, const std::vector<int64
     return line;
 }
 
-void addReplayInput(const ReplayInput& input, InputBatch& batch) {
+void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch) {
     if (input.kind == ReplayInput::Kind::FOCUS_LOST) {
         batch.focus_lost = true;
         return;
     }
-
+    const std::size_t before = batch.transitions.size();
     addScriptedEvent({input.step, static_cast<ScriptedEvent::Kind>(input.kind), input.key}, batch);
+    if (batch.transitions.size() > before) {
+        batch.transitions.back().stamp = step_start + (input.stamped ? input.stamp_offset : 0);
+    }
 }
 
 std::string replayInputLine(const ReplayInput& input) {
@@ -650,6 +697,10 @@ std::string replayInputLine(const ReplayInput& input) {
     }
     line += "\n";
     return line;
+}
+
+std::string replayStampLine(int step, int64_t offset) {
+    return std::to_string(step) + " at " + std::to_string(offset) + "\n";
 }
 
 std::string replayLogLine(const ReplayLogLine& line) {

@@ -18,6 +18,8 @@ inline constexpr std::string_view REPLAY_MAGIC = "df-replay";
 /// The replay format this engine writes and reads.
 inline constexpr int REPLAY_VERSION = 1;
 /// Largest replay file read, in bytes.
+/// The largest audio offset a replay holds, either way, in milliseconds.
+inline constexpr int MAX_AUDIO_OFFSET_MS = 500;
 inline constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} * 1024U * 1024U;
 
 /// One input line of a replay: an input-script line, or the focus lost (the window's keys were
@@ -28,10 +30,15 @@ struct ReplayInput {
     int step = 0;
     Kind kind = Kind::PRESS;
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+    /// PRESS and RELEASE: whether an "at" line gave the time the engine read it, and that time as
+    /// microseconds from the step's predicted start (nextPredictedStart).
+    bool stamped = false;
+    int64_t stamp_offset = 0;
 };
 
-/// Adds what input does to its step's batch.
-void addReplayInput(const ReplayInput& input, InputBatch& batch);
+/// Adds what input does to its step's batch; a key's stamp is step_start plus its offset (none:
+/// step_start itself, a whole step).
+void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch);
 
 /// A line the input wrote to the log in its step (a pad's connection): the pads themselves are
 /// not recorded, only the keys they drove, so a replay repeats their lines from here.
@@ -65,13 +72,18 @@ struct Replay {
     /// The recording system's first rand() values after srand(1) (optional line; empty when the
     /// file has none, as files written before it was added).
     std::vector<int64_t> rand_values;
-    int rand_line = 0;        ///< where rand was given, for messages
+    int rand_line = 0;  ///< where rand was given, for messages
+    /// The audio offset in force while recording, milliseconds (optional line; 0 without it).
+    int audio_offset = 0;
     int frame_time_line = 0;  ///< where frame_time was given, for messages
     int size_line = 0;        ///< where window_chars was given, for messages
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
     /// that is not listed reads its predicted time throughout (see nextPredictedStart).
     std::map<int, std::vector<int64_t>> clock;
-    std::vector<ReplayInput> inputs;       ///< in step order
+    std::vector<ReplayInput> inputs;  ///< in step order
+    /// Whether the file has "at" lines; files written before they existed have none, and their
+    /// keys count as read at their step's start.
+    bool has_stamps = false;
     std::vector<ReplayLogLine> log_lines;  ///< in step order
     std::vector<ReplayMusic> musics;       ///< by stream number
     int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
@@ -98,6 +110,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// "rand v1 v2 ...": the recording system's first rand() values after srand(1); optional, after
 /// the header.
 [[nodiscard]] std::string replayRandLine(const std::vector<int64_t>& values);
+/// "audio_offset N": the audio offset in force, in milliseconds; optional, after the header,
+/// written only when it is not 0.
+[[nodiscard]] std::string replayAudioOffsetLine(int milliseconds);
 /// "<step> clock d1 d2 ...": the first reading as a difference from predicted, each further one
 /// from the one before, trailing zeros left out (a reading past the listed ones repeats the last).
 [[nodiscard]] std::string replayClockLine(int step, int64_t predicted,
@@ -105,6 +120,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// An input-script line ("<step> press <key>", "<step> release <key>", "<step> close") or
 /// "<step> focus-lost".
 [[nodiscard]] std::string replayInputLine(const ReplayInput& input);
+/// "<step> at <offset>": when the engine read the key of the line before, in microseconds from
+/// the step's predicted start (negative: read while the step before waited).
+[[nodiscard]] std::string replayStampLine(int step, int64_t offset);
 /// "<step> log <text>", with '\\', '#' and control characters of the text written as \\ and
 /// \xNN, so that nothing in it ends the line or starts a comment.
 [[nodiscard]] std::string replayLogLine(const ReplayLogLine& line);
