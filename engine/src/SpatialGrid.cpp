@@ -110,38 +110,25 @@ uint32_t SpatialGrid::findChunk(int64_t k) const {
     }
 }
 
+// Column by column, the order queries have always walked the buckets in: the order of the hits
+// decides how much sorting them costs. The chunk is looked up again only when the walk leaves it.
 template <typename Grid, typename Visit>
 void SpatialGrid::forEachBucket(Grid& grid, const Range& r, Visit visit) {
-    const int cx0 = r.x0 >> CHUNK_SHIFT;
-    const int cx1 = r.x1 >> CHUNK_SHIFT;
-    const int cy0 = r.y0 >> CHUNK_SHIFT;
-    const int cy1 = r.y1 >> CHUNK_SHIFT;
-    auto walk = [&](const Chunk& chunk, int x0, int x1, int y0, int y1) {
-        for (int x = x0; x <= x1; ++x) {
-            for (int y = y0; y <= y1; ++y) {
-                const uint32_t b = chunk.buckets[within(x, y)];
-                if (b != EMPTY) {
-                    visit(grid.m_buckets[b]);
-                }
+    int64_t chunk_key = key(r.x0 >> CHUNK_SHIFT, r.y0 >> CHUNK_SHIFT);
+    uint32_t c = grid.findChunk(chunk_key);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        for (int y = r.y0; y <= r.y1; ++y) {
+            const int64_t k = key(x >> CHUNK_SHIFT, y >> CHUNK_SHIFT);
+            if (k != chunk_key) {
+                chunk_key = k;
+                c = grid.findChunk(k);
             }
-        }
-    };
-    if (cx0 == cx1 && cy0 == cy1) {
-        // Most boxes lie within one chunk.
-        const uint32_t c = grid.findChunk(key(cx0, cy0));
-        if (c != EMPTY) {
-            walk(grid.m_chunks[c], r.x0, r.x1, r.y0, r.y1);
-        }
-        return;
-    }
-    for (int cx = cx0; cx <= cx1; ++cx) {
-        for (int cy = cy0; cy <= cy1; ++cy) {
-            const uint32_t c = grid.findChunk(key(cx, cy));
-            if (c != EMPTY) {
-                walk(grid.m_chunks[c], std::max(r.x0, cx * CHUNK_SIDE),
-                     std::min(r.x1, cx * CHUNK_SIDE + CHUNK_SIDE - 1),
-                     std::max(r.y0, cy * CHUNK_SIDE),
-                     std::min(r.y1, cy * CHUNK_SIDE + CHUNK_SIDE - 1));
+            if (c == EMPTY) {
+                continue;
+            }
+            const uint32_t b = grid.m_chunks[c].buckets[within(x, y)];
+            if (b != EMPTY) {
+                visit(grid.m_buckets[b]);
             }
         }
     }
