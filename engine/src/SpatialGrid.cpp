@@ -79,44 +79,85 @@ std::size_t SpatialGrid::slotOf(int64_t k) const {
                                     static_cast<unsigned>(m_shift));
 }
 
-const std::vector<SpatialGrid::Entry>* SpatialGrid::find(int x, int y) const {
-    if (m_slots.empty()) {
-        return nullptr;
+void SpatialGrid::Bucket::push(const Entry& entry) {
+    if (m_size < NEAR) {
+        m_near[m_size] = entry;
+    } else {
+        m_far.push_back(entry);
     }
-    const int64_t k = key(x, y);
+    ++m_size;
+}
+
+void SpatialGrid::Bucket::eraseAt(std::size_t i) {
+    const std::size_t last = m_size - 1;
+    (*this)[i] = (*this)[last];
+    if (last >= NEAR) {
+        m_far.pop_back();
+    }
+    m_size = static_cast<uint32_t>(last);
+}
+
+uint32_t SpatialGrid::findChunk(int64_t k) const {
+    if (m_slots.empty()) {
+        return EMPTY;
+    }
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = slotOf(k);; i = (i + 1) & mask) {
         const Slot& s = m_slots[i];
-        if (s.index == EMPTY) {
-            return nullptr;
-        }
-        if (s.key == k) {
-            return &m_buckets[s.index];
+        if (s.index == EMPTY || s.key == k) {
+            return s.index;
         }
     }
 }
 
-std::vector<SpatialGrid::Entry>* SpatialGrid::find(int x, int y) {
-    return const_cast<std::vector<Entry>*>(std::as_const(*this).find(x, y));
+// Column by column, the order queries have always walked the buckets in: the order of the hits
+// decides how much sorting them costs. The chunk is looked up again only when the walk leaves it.
+template <typename Grid, typename Visit>
+void SpatialGrid::forEachBucket(Grid& grid, const Range& r, Visit visit) {
+    int64_t chunk_key = key(r.x0 >> CHUNK_SHIFT, r.y0 >> CHUNK_SHIFT);
+    uint32_t c = grid.findChunk(chunk_key);
+    for (int x = r.x0; x <= r.x1; ++x) {
+        for (int y = r.y0; y <= r.y1; ++y) {
+            const int64_t k = key(x >> CHUNK_SHIFT, y >> CHUNK_SHIFT);
+            if (k != chunk_key) {
+                chunk_key = k;
+                c = grid.findChunk(k);
+            }
+            if (c == EMPTY) {
+                continue;
+            }
+            const uint32_t b = grid.m_chunks[c].buckets[within(x, y)];
+            if (b != EMPTY) {
+                visit(grid.m_buckets[b]);
+            }
+        }
+    }
 }
 
-std::vector<SpatialGrid::Entry>& SpatialGrid::bucket(int x, int y) {
-    if (std::vector<Entry>* found = find(x, y)) {
-        return *found;
+SpatialGrid::Bucket& SpatialGrid::bucket(int x, int y) {
+    const int64_t k = key(x >> CHUNK_SHIFT, y >> CHUNK_SHIFT);
+    uint32_t c = findChunk(k);
+    if (c == EMPTY) {
+        if ((m_chunks.size() + 1) * 2 > m_slots.size()) {
+            grow();
+        }
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i = slotOf(k);
+        while (m_slots[i].index != EMPTY) {
+            i = (i + 1) & mask;
+        }
+        c = static_cast<uint32_t>(m_chunks.size());
+        m_slots[i] = {k, c};
+        m_chunk_keys.push_back(k);
+        Chunk& made = m_chunks.emplace_back();
+        made.buckets.fill(EMPTY);
     }
-    if ((m_buckets.size() + 1) * 2 > m_slots.size()) {
-        grow();
+    uint32_t& b = m_chunks[c].buckets[within(x, y)];
+    if (b == EMPTY) {
+        b = static_cast<uint32_t>(m_buckets.size());
+        m_buckets.emplace_back();
     }
-    const int64_t k = key(x, y);
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = slotOf(k);
-    while (m_slots[i].index != EMPTY) {
-        i = (i + 1) & mask;
-    }
-    m_slots[i] = {k, static_cast<uint32_t>(m_buckets.size())};
-    m_keys.push_back(k);
-    m_buckets.emplace_back();
-    return m_buckets.back();
+    return m_buckets[b];
 }
 
 void SpatialGrid::grow() {
@@ -124,12 +165,12 @@ void SpatialGrid::grow() {
     m_shift = 64 - std::countr_zero(size);
     m_slots.assign(size, Slot{0, EMPTY});
     const std::size_t mask = size - 1;
-    for (std::size_t b = 0; b < m_keys.size(); ++b) {
-        std::size_t i = slotOf(m_keys[b]);
+    for (std::size_t c = 0; c < m_chunk_keys.size(); ++c) {
+        std::size_t i = slotOf(m_chunk_keys[c]);
         while (m_slots[i].index != EMPTY) {
             i = (i + 1) & mask;
         }
-        m_slots[i] = {m_keys[b], static_cast<uint32_t>(b)};
+        m_slots[i] = {m_chunk_keys[c], static_cast<uint32_t>(c)};
     }
 }
 
@@ -140,7 +181,7 @@ void SpatialGrid::insertInto(const Entry& entry, const Range& r) {
     }
     for (int x = r.x0; x <= r.x1; ++x) {
         for (int y = r.y0; y <= r.y1; ++y) {
-            bucket(x, y).push_back(entry);
+            bucket(x, y).push(entry);
         }
     }
 }
@@ -150,13 +191,14 @@ void SpatialGrid::eraseFrom(Object* p_o, const Range& r) {
         eraseOne(m_oversize, p_o);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int y = r.y0; y <= r.y1; ++y) {
-            if (std::vector<Entry>* entries = find(x, y)) {
-                eraseOne(*entries, p_o);
+    forEachBucket(*this, r, [&](Bucket& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].p_object == p_o) {
+                entries.eraseAt(i);
+                return;
             }
         }
-    }
+    });
 }
 
 void SpatialGrid::refreshIn(const Entry& entry, const Range& r) {
@@ -164,13 +206,14 @@ void SpatialGrid::refreshIn(const Entry& entry, const Range& r) {
         refreshOne(m_oversize, entry);
         return;
     }
-    for (int x = r.x0; x <= r.x1; ++x) {
-        for (int y = r.y0; y <= r.y1; ++y) {
-            if (std::vector<Entry>* entries = find(x, y)) {
-                refreshOne(*entries, entry);
+    forEachBucket(*this, r, [&](Bucket& entries) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].p_object == entry.p_object) {
+                entries[i] = entry;
+                return;
             }
         }
-    }
+    });
 }
 
 void SpatialGrid::place(Object* p_o, const Box& box) {
@@ -209,29 +252,30 @@ void SpatialGrid::overlapping(const Box& box, const Object* p_exclude, ObjectLis
     const std::size_t first = out.size();
     // Closed intervals, as in boxIntersectsBox. Only the objects that pass are read.
     auto test = [&](const Entry& e) {
-        if (e.left <= q.right && q.left <= e.right && e.top <= q.bottom && q.top <= e.bottom &&
-            e.p_object != p_exclude && e.p_object->isActive() && e.p_object->isSolid()) {
+        // The four edge tests are combined without branching: neighbours in a bucket pass or fail
+        // them in no pattern a branch predictor could learn.
+        const bool overlaps =
+            static_cast<int>(e.left <= q.right) & static_cast<int>(q.left <= e.right) &
+            static_cast<int>(e.top <= q.bottom) & static_cast<int>(q.top <= e.bottom);
+        if (overlaps && e.p_object != p_exclude && e.p_object->isActive() &&
+            e.p_object->isSolid()) {
             out.push_back(e.p_object);
         }
     };
     const Range r = rangeOf(box);
     if (oversize(r)) {
         // A huge query box: walk the buckets that exist rather than every bucket it covers.
-        for (const std::vector<Entry>& entries : m_buckets) {
-            for (const Entry& e : entries) {
-                test(e);
+        for (const Bucket& entries : m_buckets) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                test(entries[i]);
             }
         }
     } else {
-        for (int x = r.x0; x <= r.x1; ++x) {
-            for (int y = r.y0; y <= r.y1; ++y) {
-                if (const std::vector<Entry>* entries = find(x, y)) {
-                    for (const Entry& e : *entries) {
-                        test(e);
-                    }
-                }
+        forEachBucket(*this, r, [&](const Bucket& entries) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                test(entries[i]);
             }
-        }
+        });
     }
     for (const Entry& e : m_oversize) {
         test(e);
@@ -249,8 +293,9 @@ void SpatialGrid::overlapping(const Box& box, const Object* p_exclude, ObjectLis
 void SpatialGrid::clear() {
     m_slots.clear();
     m_shift = 64;
+    m_chunks.clear();
+    m_chunk_keys.clear();
     m_buckets.clear();
-    m_keys.clear();
     m_oversize.clear();
     m_count = 0;
 }

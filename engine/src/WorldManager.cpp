@@ -9,6 +9,7 @@
 #include "df/Object.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace df {
 
@@ -137,7 +138,12 @@ ObjectList WorldManager::getCollisions(const Object* p_o, Vector where) const {
 
 int WorldManager::moveObject(Object* p_o, Vector where) {
     if (p_o->isSolid()) {
-        const ObjectList hits = getCollisions(p_o, where);
+        // The hits go into a list kept from one move to the next, so that moves allocate nothing
+        // once it has grown. A move made by a collision handler finds the list taken and makes
+        // its own; the receivers of this move are fixed here either way.
+        ObjectList hits = std::move(m_move_hits);
+        hits.clear();
+        m_p_grid->overlapping(p_o->getWorldBox(where), p_o, hits);
         bool blocked = false;
         for (Object* p_other : hits) {
             const EventCollision c(p_o, p_other, where);
@@ -147,14 +153,21 @@ int WorldManager::moveObject(Object* p_o, Vector where) {
                 blocked = true;
             }
         }
+        m_move_hits = std::move(hits);
         if (blocked) {
             return -1;
         }
     }
     const bool was_in = boxIntersectsBox(p_o->getWorldBox(), m_boundary);
     p_o->m_position = where;
-    updateGrid(p_o);
-    if (was_in && !boxIntersectsBox(p_o->getWorldBox(), m_boundary)) {
+    // Collision handlers may have changed the box, so it is taken after them.
+    const Box now = p_o->getWorldBox();
+    if (p_o->isSolid()) {
+        m_p_grid->place(p_o, now);
+    } else {
+        m_p_grid->remove(p_o);
+    }
+    if (was_in && !boxIntersectsBox(now, m_boundary)) {
         const EventOut out;
         p_o->eventHandler(&out);
     }

@@ -103,6 +103,7 @@ private:
     Object* m_p_deleting_now = nullptr;
     mutable int m_delivery_depth = 0;
     mutable std::vector<int> m_deleted_during_delivery;
+    ObjectList m_move_hits;  ///< kept between moves for its capacity
 };
 
 inline WorldManager& WM() { return WorldManager::getInstance(); }
