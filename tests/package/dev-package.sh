@@ -3,7 +3,9 @@
 # its files and md5sums, lintian (no error, no warning), and a game built against it unpacked in
 # a scratch root, through CMake's find_package and through pkg-config.
 #
-#   dev-package.sh BUILD_DIR SOURCE_DIR WORK_DIR VERSION
+#   dev-package.sh BUILD_DIR SOURCE_DIR WORK_DIR VERSION [FLAGS]
+# FLAGS: compiler and linker flags the game needs beside the package's own (the sanitizers', when
+# the engine in the package was built with them).
 
 set -euo pipefail
 
@@ -11,6 +13,7 @@ BUILD=$(realpath "$1")
 SOURCE=$(realpath "$2")
 WORK=$(realpath -m "$3")
 VERSION=$4
+FLAGS=${5:-}
 # shellcheck source=tests/package/lib.sh
 source "$(dirname "$0")/lib.sh"
 ROOT=$WORK/root
@@ -73,7 +76,8 @@ fi
 
 # The unpacked root stands where /usr would: both ways of finding the engine must point into it.
 cmake -S "$SOURCE/engine/examples/raincatch" -B "$WORK/game" -G Ninja \
-    "-DCMAKE_PREFIX_PATH=$ROOT/usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$WORK/game.log" 2>&1 ||
+    "-DCMAKE_PREFIX_PATH=$ROOT/usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
+    "-DCMAKE_CXX_FLAGS=$FLAGS" "-DCMAKE_EXE_LINKER_FLAGS=$FLAGS" >"$WORK/game.log" 2>&1 ||
     fail "configuring raincatch against the package failed"
 grep -qx "df_DIR:PATH=$lib/cmake/df" "$WORK/game/CMakeCache.txt" ||
     fail "raincatch did not find the engine in the package: $(grep '^df_DIR' "$WORK/game/CMakeCache.txt")"
@@ -83,7 +87,7 @@ echo "ok: raincatch builds with find_package(df) from the package"
 
 flags=$(PKG_CONFIG_PATH=$lib/pkgconfig pkg-config --cflags --libs df) || fail "pkg-config --libs df failed"
 # shellcheck disable=SC2086  # the flags are words
-c++ -o "$WORK/game-pc" "$SOURCE"/engine/examples/raincatch/*.cpp $flags >"$WORK/pc.log" 2>&1 ||
+c++ -o "$WORK/game-pc" "$SOURCE"/engine/examples/raincatch/*.cpp $FLAGS $flags >"$WORK/pc.log" 2>&1 ||
     fail "building raincatch with pkg-config's flags failed"
 echo "ok: raincatch builds with pkg-config's flags for df"
 echo "development package passed"
