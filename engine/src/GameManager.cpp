@@ -2,7 +2,6 @@
 
 #include "ConfigParser.h"
 #include "EngineClock.h"
-#include "EventRegistry.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
@@ -73,8 +72,7 @@ const char* modeName(Configuration::Audio a) {
 
 }  // namespace
 
-GameManager::GameManager()
-    : Manager("GameManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
+GameManager::GameManager() : Manager("GameManager") {}
 
 GameManager::~GameManager() = default;
 
@@ -294,7 +292,7 @@ void GameManager::step() {
     const int step = clock.step();
     clock.source().beginStep();
     const EventStep step_event(step);
-    m_p_interests->deliver(step_event);
+    WM().onEvent(&step_event);
     DM().swapBuffers();
     IM().getInput();
     WM().update();
@@ -322,13 +320,5 @@ int64_t GameManager::getTime() const { return EngineClock::get().now(); }
 
 int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
 // NOLINTEND(readability-convert-member-functions-to-static)
-
-int GameManager::registerInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->add(p_o, event_type);
-}
-
-int GameManager::unregisterInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->remove(p_o, event_type);
-}
 
 }  // namespace df

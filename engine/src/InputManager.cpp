@@ -1,14 +1,13 @@
 #include "df/InputManager.h"
 
 #include "EngineClock.h"
-#include "EventRegistry.h"
 #include "PushedInput.h"
+#include "df/WorldManager.h"
 #include "platform/InputSource.h"
 
 namespace df {
 
-InputManager::InputManager()
-    : Manager("InputManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
+InputManager::InputManager() : Manager("InputManager") {}
 
 InputManager::~InputManager() = default;
 
@@ -67,7 +66,7 @@ void InputManager::getInput() {
 
 void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
     const EventKeyboard event(key, action);
-    m_p_interests->deliver(event);
+    WM().onEvent(&event);
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
@@ -83,14 +82,6 @@ void InputManager::pushClose(int step) {
 }
 bool InputManager::isKeyDown(Keyboard::Key key) const {
     return key >= 0 && key < Keyboard::KEY_COUNT && m_down[static_cast<std::size_t>(key)];
-}
-
-int InputManager::registerInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->add(p_o, event_type);
-}
-
-int InputManager::unregisterInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->remove(p_o, event_type);
 }
 
 }  // namespace df

@@ -11,10 +11,8 @@
 
 namespace df {
 
-class EventRegistry;
 class InputSource;
 class PushedInput;
-class Object;
 
 /// Turns window input (or a script) into keyboard events in the input phase: presses and releases
 /// in the order they happened, then one KEY_DOWN event per key still held, in key-code order.
@@ -43,16 +41,11 @@ public:
     /// Whether the key counts as held now.
     [[nodiscard]] bool isKeyDown(Keyboard::Key key) const;
 
-    /// Interest lists for KEYBOARD_EVENT; for Object.
-    int registerInterest(Object* p_o, const std::string& event_type);
-    int unregisterInterest(Object* p_o, const std::string& event_type);
-
 private:
     InputManager();
     void deliver(Keyboard::Key key, EventKeyboardAction action);
 
     std::unique_ptr<InputSource> m_p_source;
-    std::unique_ptr<EventRegistry> m_p_interests;
     std::shared_ptr<PushedInput> m_p_pushed;
     std::function<void()> m_on_close;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
