@@ -2,6 +2,7 @@
 
 #include "ConfigParser.h"
 #include "EngineClock.h"
+#include "ManagerWiring.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
@@ -185,7 +186,7 @@ bool GameManager::makeRunDevices(Platform& platform) {
         return false;
     }
     // Pushed keys join the input before a replay records or replaces it.
-    platform.input = IM().addPushedInput(std::move(platform.input));
+    platform.input = ManagerWiring::addPushedInput(std::move(platform.input));
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -248,9 +249,9 @@ void GameManager::startManagers(Platform& platform) {
     if (platform.display) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
-    DM().startUp(m_config, std::move(platform.display), platform.window);
-    IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
-    RM().startUp(std::move(platform.music), platform.simulated_audio);
+    ManagerWiring::startDisplay(m_config, std::move(platform.display), platform.window);
+    ManagerWiring::startInput(std::move(platform.input), [this] { setGameOver(true); });
+    ManagerWiring::startResources(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));
     setStarted(true);

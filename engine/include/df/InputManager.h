@@ -5,14 +5,12 @@
 #include "df/Manager.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace df {
 
-class InputSource;
-class PushedInput;
+class ManagerWiring;
 
 /// Turns window input (or a script) into keyboard events in the input phase: presses and releases
 /// in the order they happened, then one KEY_DOWN event per key still held, in key-code order.
@@ -21,12 +19,7 @@ public:
     static InputManager& getInstance();
     ~InputManager() override;
 
-    /// source with the keys pushed from now on added after its own input of each step (pushKey,
-    /// pushClose); for the start-up, before a replay wraps the input.
-    [[nodiscard]] std::unique_ptr<InputSource> addPushedInput(std::unique_ptr<InputSource> source);
-    /// Takes its input from source: the window's events, or a script's. on_close runs in the
-    /// input phase of a step whose input closes the window.
-    int startUp(std::unique_ptr<InputSource> source, std::function<void()> on_close);
+    /// The game manager starts it on the run's input: the window's events, or a script's.
     void shutDown();
 
     /// The input phase of the current step.
@@ -42,12 +35,13 @@ public:
     [[nodiscard]] bool isKeyDown(Keyboard::Key key) const;
 
 private:
+    friend class ManagerWiring;
+    /// The run's input source, the keys pushed into it and what a window close does.
+    struct Devices;
     InputManager();
     void deliver(Keyboard::Key key, EventKeyboardAction action);
 
-    std::unique_ptr<InputSource> m_p_source;
-    std::shared_ptr<PushedInput> m_p_pushed;
-    std::function<void()> m_on_close;
+    std::unique_ptr<Devices> m_p_devices;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
 };
 
