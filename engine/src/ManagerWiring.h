@@ -12,11 +12,12 @@ namespace df {
 struct Configuration;
 class DisplayBackend;
 class InputSource;
+class Music;
 class MusicStream;
 
-/// How the game manager starts the display, input and resource managers on a run's devices. The
-/// devices are the engine's own seams, so this is not in the public headers, which only name it as
-/// a friend of those managers. Each manager's source file defines its part.
+/// How the game manager starts the display, input and resource managers on a run's devices, and
+/// how a music track gets its stream. The devices are the engine's own seams, so this is not in
+/// the public headers, which only name it as a friend. Each class's source file defines its part.
 class ManagerWiring {
 public:
     /// Draws into backend, a view of config's size; window is the backend's window, or null.
@@ -34,6 +35,8 @@ public:
     /// Music streams come from make_stream; simulated tells whether they only simulate playing.
     static int startResources(std::function<std::unique_ptr<MusicStream>()> make_stream,
                               bool simulated);
+    /// A track playing the opened stream.
+    [[nodiscard]] static std::unique_ptr<Music> makeMusic(std::unique_ptr<MusicStream> stream);
 };
 
 }  // namespace df

@@ -131,7 +131,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
             "it plays for %.3f s",
             filename.c_str(), static_cast<double>(info.duration_us) / 1.0e6);
     }
-    keep(m_musics, label, std::make_unique<Music>(std::move(stream)));
+    keep(m_musics, label, ManagerWiring::makeMusic(std::move(stream)));
     return 0;
 }
 
