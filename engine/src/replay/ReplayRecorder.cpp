@@ -1,12 +1,12 @@
 #include "replay/ReplayRecorder.h"
 
 #include "EngineClock.h"
-#include "FilePath.h"
 #include "RandFingerprint.h"
 #include "RunOutcome.h"
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/OsFiles.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
@@ -16,11 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
-#if defined(_WIN32)
-#include <io.h>
-#endif
 #include <utility>
 
 namespace df {
@@ -40,13 +36,7 @@ public:
 
     /// Creates or truncates path. Returns false with the reason in error.
     bool open(const std::string& path, std::string& error) {
-#ifdef _WIN32
-        // Binary, or Windows would end each line with CRLF; its handles are not inherited by
-        // default, so there is no close-on-exec flag to give.
-        m_fd = ::_wopen(utf8Path(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0644);
-#else
-        m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-#endif
+        m_fd = createOutputFile(path);
         if (m_fd < 0) {
             error = std::strerror(errno);
             return false;
@@ -89,13 +79,7 @@ private:
     /// Removes what a failed write left after the last whole text. On a pipe or a device there is
     /// nothing to cut, and the call fails harmlessly.
     // NOLINTNEXTLINE(readability-make-member-function-const): it changes the file
-    void cutBackToWholeText() {
-#if defined(_WIN32)
-        (void)_chsize_s(m_fd, m_whole);
-#else
-        (void)::ftruncate(m_fd, static_cast<off_t>(m_whole));
-#endif
-    }
+    void cutBackToWholeText() { truncateOutputFile(m_fd, m_whole); }
 
     int m_fd = -1;
     std::int64_t m_whole = 0;  ///< bytes of whole texts written

@@ -5,7 +5,7 @@
 #include "platform/SteadyTime.h"
 #include "platform/sfml/DisplayProbe.h"
 #include "platform/sfml/SolidShapes.h"
-#include "platform/sfml/XErrors.h"
+#include "platform/x11/XErrors.h"
 
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -209,9 +209,7 @@ bool SfmlDisplay::createWindow(bool fullscreen) {
         m_p_surface->window.getSize().y == 0 || !m_p_surface->window.setActive(true)) {
         return false;
     }
-#if defined(__linux__)
-    watchXWindow(static_cast<unsigned long>(m_p_surface->window.getSystemHandle()));
-#endif  // elsewhere the handle is no X window id, and nothing destroys the window unseen
+    watchWindow(m_p_surface->window.getSystemHandle());
     m_fullscreen = fullscreen;
     // SFML centres new windows with a formula that can push them off the screen.
     m_p_surface->window.setPosition({0, 0});

@@ -4,7 +4,7 @@
 #include "platform/Platform.h"
 #include "platform/sfml/SfmlDisplay.h"
 #include "platform/sfml/SfmlKeys.h"
-#include "platform/sfml/XErrors.h"
+#include "platform/x11/XErrors.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
