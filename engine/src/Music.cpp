@@ -6,6 +6,7 @@
 namespace df {
 
 struct Music::Stream {
+    explicit Stream(std::unique_ptr<MusicStream> opened) : device(std::move(opened)) {}
     std::unique_ptr<MusicStream> device;
 };
 

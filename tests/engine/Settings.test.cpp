@@ -1,0 +1,155 @@
+#include "Settings.h"
+
+#include "ConfigParser.h"
+#include "df/Configuration.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// A key as a file lists it, with its default and where: "df-config.txt:12".
+struct Listed {
+    std::string key;
+    std::string value;
+    std::string where;
+};
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// The commented default's "# key = value" lines (prose lines have no key before an "=").
+std::vector<Listed> commentedDefaults(const std::string& path) {
+    static const std::regex setting(R"(^#\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(.*?)\s*$)");
+    std::vector<Listed> listed;
+    const std::vector<std::string> lines = readLines(path);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::smatch m;
+        if (std::regex_match(lines[i], m, setting)) {
+            listed.push_back({m[1], m[2], path + ":" + std::to_string(i + 1)});
+        }
+    }
+    return listed;
+}
+
+/// The rows of the docs' settings table, "| `key` | default | meaning |"; "(none)" is no default
+/// and a family's key ("bind_<Key>") becomes its prefix.
+std::vector<Listed> documentedSettings(const std::string& path) {
+    static const std::regex row(R"(^\| `([^`]+)` \| ([^|]*?) \|)");
+    std::vector<Listed> listed;
+    const std::vector<std::string> lines = readLines(path);
+    bool in_table = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with("| Key | Default | Meaning |")) {
+            in_table = true;
+            continue;
+        }
+        if (in_table && !lines[i].starts_with("|")) {
+            break;
+        }
+        std::smatch m;
+        if (in_table && std::regex_search(lines[i], m, row)) {
+            std::string key = m[1];
+            key = key.substr(0, key.find('<'));
+            const std::string value = m[2] == "(none)" ? "" : std::string(m[2]);
+            listed.push_back({key, value, path + ":" + std::to_string(i + 1)});
+        }
+    }
+    EXPECT_TRUE(in_table) << path << " has no settings table";
+    return listed;
+}
+
+/// Checks that listed names every setting once with its default (a family at least once, its
+/// lines being examples), and nothing else.
+void expectSameSettings(const std::vector<Listed>& listed, const std::string& what) {
+    std::map<std::string, int> seen;
+    for (const Listed& l : listed) {
+        const df::Setting* s = df::findSetting(l.key);
+        if (s == nullptr) {
+            ADD_FAILURE() << l.where << ": " << what << " lists " << l.key
+                          << ", which is no engine setting";
+            continue;
+        }
+        ++seen[std::string(s->key)];
+        if (!s->is_family) {
+            EXPECT_EQ(l.value, s->default_text) << l.where << ": " << what << " gives " << l.key
+                                                << " another default than the engine";
+        }
+    }
+    for (const df::Setting& s : df::settings()) {
+        const int times = seen[std::string(s.key)];
+        if (s.is_family) {
+            EXPECT_GE(times, 1) << what << " does not list " << s.key << "<Key>";
+        } else {
+            EXPECT_EQ(times, 1) << what << " lists " << s.key << " " << times << " times";
+        }
+    }
+}
+
+TEST(Settings, DefaultConfigurationReadsAsTheTableSays) {
+    const df::Configuration defaults;
+    for (const df::Setting& s : df::settings()) {
+        EXPECT_EQ(s.show(defaults), s.default_text) << s.key;
+    }
+}
+
+TEST(Settings, EachDefaultReadsBackWithoutAProblem) {
+    for (const df::Setting& s : df::settings()) {
+        if (s.is_family) {
+            continue;
+        }
+        df::Configuration config;
+        config.frame_time = 1;  // something else than every default, so a lost value shows
+        std::vector<df::Diagnostic> problems;
+        const std::string line = std::string(s.key) + " = " + std::string(s.default_text);
+        df::parseConfiguration(line, config, problems);
+        EXPECT_TRUE(problems.empty()) << line << ": " << problems.front().message;
+        EXPECT_EQ(s.show(config), s.default_text) << line;
+    }
+}
+
+TEST(Settings, FindsKeysAndFamiliesOnly) {
+    struct Case {
+        const char* key;
+        const char* found;  // nullptr: unknown
+    };
+    const Case cases[] = {
+        {"frame_time", "frame_time"}, {"pad_log", "pad_log"},   {"pad_Left", "pad_"},
+        {"bind_Up", "bind_"},         {"bind_", "bind_"},       {"frame_tim", nullptr},
+        {"Frame_time", nullptr},      {"frame_time_", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const df::Setting* s = df::findSetting(c.key);
+        if (c.found == nullptr) {
+            EXPECT_EQ(s, nullptr) << c.key;
+        } else {
+            ASSERT_NE(s, nullptr) << c.key;
+            EXPECT_EQ(s->key, c.found) << c.key;
+        }
+    }
+}
+
+TEST(Settings, CommentedDefaultListsEverySettingWithItsDefault) {
+    expectSameSettings(commentedDefaults(DF_SOURCE_TREE "/packaging/df-config.txt"),
+                       "the commented default");
+}
+
+TEST(Settings, DocsTableListsEverySettingWithItsDefault) {
+    expectSameSettings(documentedSettings(DF_SOURCE_TREE "/docs/playing.md"),
+                       "the docs' settings table");
+}
+
+}  // namespace
