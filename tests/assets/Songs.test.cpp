@@ -1,5 +1,6 @@
-// Checks the generated songs as the game will use them: their format and length, a drum attack
-// on every beat of the grid the game spawns arrows on, and a title loop without a seam.
+// Checks the generated songs as the game will use them: their format and length, an attack
+// wherever one of the game's arrows can cross its target, a beat without drift, and a title loop
+// without a seam.
 
 #include "Onsets.h"
 #include "WavFile.h"
@@ -78,38 +79,101 @@ TEST_P(SongFile, IsSixteenBitPcmAt44100LastingOneToTwoMinutes) {
     EXPECT_LT(level, -10.0) << "too loud";
 }
 
-TEST_P(SongFile, HasAnAttackOnEveryBeatAndOnlyOnSixteenthNotes) {
+// The game's beat spawner at its default step: the beat grid starts in the step the song is
+// chosen in, an arrow may spawn in any later step whose time lies within 15 ms of a beat, and its
+// centre crosses its target's 25 2/3 steps after that step.
+constexpr int kStepMs = 33;
+constexpr double kTravelMs = 847.0;
+
+// Every moment an arrow of the song can cross its target, in ms from the music's first sample,
+// up to `endMs`: one for each beat whose window a step falls in, whichever beats the spawn gap
+// lets through in a given run.
+std::vector<double> crossings(int beatMs, double endMs) {
+    std::vector<double> out;
+    for (int step = 1; step * kStepMs + kTravelMs < endMs; ++step) {
+        const int phase = (step * kStepMs) % beatMs;
+        if (phase < 16 || phase > beatMs - 16) {
+            out.push_back(step * kStepMs + kTravelMs);
+        }
+    }
+    return out;
+}
+
+// Sorted distances from each moment to the nearest onset.
+std::vector<double> distances(const std::vector<double>& moments,
+                              const std::vector<Onset>& onsets) {
+    std::vector<double> out;
+    for (const double moment : moments) {
+        double nearest = 1e9;
+        for (const Onset& onset : onsets) {
+            nearest = std::min(nearest, std::fabs(onset.ms - moment));
+        }
+        out.push_back(nearest);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_P(SongFile, HasAnAttackWhereverAnArrowCanCrossItsTarget) {
+    const SongCase song = GetParam();
+    const WavFile wav = load(song.file);
+    ASSERT_TRUE(wav.error.empty()) << wav.error;
+    const std::vector<Onset> onsets = detectOnsets(wav.samples, kRate);
+    const std::vector<double> moments = crossings(static_cast<int>(song.beatMs), durationMs(wav));
+    ASSERT_GT(moments.size(), 100u);
+
+    // The song's beats lean half-way toward the crossings, which come up to 15 ms either side of
+    // a straight grid: each crossing is within 7.5 ms of its beat's attack, give or take the
+    // detector's millisecond.
+    const std::vector<double> onTime = distances(moments, onsets);
+    const double median = onTime[onTime.size() / 2];
+    std::printf(
+        "%s: %zu crossings, %zu onsets, crossing to attack median %.2f ms, largest %.2f ms\n",
+        song.file, moments.size(), onsets.size(), median, onTime.back());
+    EXPECT_LE(onTime.back(), 9.5) << "a crossing without an attack near it";
+    EXPECT_LE(median, 5.0);
+
+    // The same check must fail for crossings 20 ms late, or it would prove nothing.
+    std::vector<double> late = moments;
+    for (double& moment : late) {
+        moment += 20.0;
+    }
+    EXPECT_GT(distances(late, onsets)[late.size() / 2], 10.0) << "crossings 20 ms late still fit";
+}
+
+TEST_P(SongFile, KeepsItsBeatWithoutDriftAndPlaysOnlyOnSixteenthNotes) {
     const SongCase song = GetParam();
     const WavFile wav = load(song.file);
     ASSERT_TRUE(wav.error.empty()) << wav.error;
     const std::vector<Onset> onsets = detectOnsets(wav.samples, kRate);
     const double end = durationMs(wav);
+    // The song's own beat k lies at lead + k beats, give or take its lean toward the crossings.
+    const double lead = std::fmod(kTravelMs, song.beatMs);
+    constexpr double kLeanMs = 8.5;
 
-    const GridFit fit = fitGrid(onsets, song.beatMs, 0.0, end, kToleranceMs);
-    EXPECT_EQ(fit.matched, fit.beats) << "first beat without an attack: " << fit.firstMiss << " at "
-                                      << static_cast<double>(fit.firstMiss) * song.beatMs << " ms";
-    std::printf("%s: %zu beats, %zu onsets, largest beat error %.2f ms\n", song.file, fit.beats,
-                onsets.size(), fit.maxErrorMs);
+    const GridFit fit = fitGrid(onsets, song.beatMs, lead, end, kLeanMs);
+    EXPECT_EQ(fit.matched, fit.beats)
+        << "first beat without an attack: " << fit.firstMiss << " at "
+        << lead + static_cast<double>(fit.firstMiss) * song.beatMs << " ms";
+    std::printf("%s: %zu beats, largest beat error %.2f ms\n", song.file, fit.beats,
+                fit.maxErrorMs);
 
     double worst = 0.0;
     double worstAt = 0.0;
     for (const Onset& onset : onsets) {
-        const double off = offGrid(onset.ms, song.beatMs / 4.0);
+        const double off = offGrid(onset.ms - lead, song.beatMs / 4.0);
         if (off > worst) {
             worst = off;
             worstAt = onset.ms;
         }
     }
-    EXPECT_LE(worst, kToleranceMs)
-        << "an attack off the sixteenth-note grid at " << worstAt << " ms";
+    EXPECT_LE(worst, kLeanMs) << "an attack off the sixteenth-note grid at " << worstAt << " ms";
 
-    // The same detector must reject a grid that is late or running slow, or the checks above
-    // would prove nothing.
-    const GridFit late = fitGrid(onsets, song.beatMs, 20.0, end, kToleranceMs);
-    EXPECT_LT(late.matched, late.beats / 10) << "a grid 20 ms late still fits";
-    const GridFit slow = fitGrid(onsets, song.beatMs * 1.002, 0.0, end, kToleranceMs);
+    // A grid running 0.2 % slow must lose the attacks within a few dozen beats: the song does
+    // not drift.
+    const GridFit slow = fitGrid(onsets, song.beatMs * 1.002, lead, end, kLeanMs);
     EXPECT_GE(slow.firstMiss, 0) << "a grid 0.2 % slow still fits";
-    EXPECT_LT(slow.firstMiss, 40) << "a grid 0.2 % slow fits for too long";
+    EXPECT_LT(slow.firstMiss, 60) << "a grid 0.2 % slow fits for too long";
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongFile, testing::ValuesIn(kSongs),

@@ -135,6 +135,10 @@ class Track:
         self.samples = first_channel(path)
         self.length = len(self.samples)
         self.loops = loops
+        # Where a capture of the track played from its start begins to sound: the songs open
+        # with a few silent milliseconds that put their beats where the arrows meet the targets.
+        self.first_sound = next((n for n, v in enumerate(self.samples) if abs(v) > SILENT_LEVEL),
+                                0)
         self._env = None
         if loops:
             # Matches that run over the end continue from the start.
@@ -313,7 +317,8 @@ def main(argv):
                 failures.append(f"{what} is neither restarted nor resumed where it was paused "
                                 f"({seconds(paused):.3f} s)")
         else:
-            corr, offset, gain = match(capture, at, lead, track, 0, START_TOLERANCE_S)
+            corr, offset, gain = match(capture, at, lead, track, track.first_sound,
+                                       START_TOLERANCE_S)
             if corr < MIN_CORRELATION:
                 failures.append(f"{what} is not from its start")
         if corr < MIN_CORRELATION:

@@ -58,6 +58,8 @@ Song::Song(std::string name, int beatMs, int bars, bool loop, std::uint32_t seed
       m_bars(bars),
       m_loop(loop),
       m_noise(seed),
+      // A loop has no arrows to meet and must start on its first beat to play on into itself.
+      m_beats(beatMs, !loop),
       m_length(at(16L * bars)),
       m_marked(static_cast<std::size_t>(4 * bars + 1), false) {
     const std::size_t room = loop ? m_length : m_length + samplesOf(kRenderSlack);
@@ -65,11 +67,7 @@ Song::Song(std::string name, int beatMs, int bars, bool loop, std::uint32_t seed
     m_send.assign(room, 0.0f);
 }
 
-std::size_t Song::at(long sixteenth) const {
-    // Exact integer rounding of sixteenth * beatMs * 44.1 / 4: no drift over a whole song.
-    const long long scaled = static_cast<long long>(sixteenth) * m_beatMs * 441;
-    return static_cast<std::size_t>((2 * scaled + 40) / 80);
-}
+std::size_t Song::at(long sixteenth) const { return m_beats.at(sixteenth); }
 
 void Song::playNote(const Instrument& inst, int note, long from, long length, double gain,
                     double send) {
@@ -285,7 +283,7 @@ std::vector<std::int16_t> Song::finish(double reverbLevel) {
 
     reverberate(m_send, m_loop);
     // A song stops just short of the beat after its final downbeat, so no beat falls in silence.
-    const std::size_t tail = m_loop ? 0 : at(4) - samplesOf(0.03);
+    const std::size_t tail = m_loop ? 0 : m_beats.span(4) - samplesOf(0.03);
     const std::size_t length = m_length + tail;
     std::vector<double> mix(length);
     for (std::size_t n = 0; n < length; ++n) {

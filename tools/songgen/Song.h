@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BeatMap.h"
 #include "Drums.h"
 #include "Dsp.h"
 #include "Instrument.h"
@@ -26,8 +27,8 @@ struct Groove {
 };
 
 /// The workspace a piece is written into: a 4/4 beat grid of `bars` bars, a dry bus and a
-/// reverb send. Positions are sixteenth notes from the start; sixteenth s starts at sample
-/// round(s * beatMs * 44.1 / 4), so every beat k lands exactly on round(k * beatMs * 44.1).
+/// reverb send. Positions are sixteenth notes from the first beat; where each starts is the
+/// BeatMap's: a straight grid for a loop, the arrows' crossings for a song the game plays to.
 class Song {
 public:
     /// `loop`: the piece repeats seamlessly, so sounds running past the end wrap to the start.
@@ -77,6 +78,7 @@ private:
     int m_bars;
     bool m_loop;
     Noise m_noise;
+    BeatMap m_beats;
     std::size_t m_length;
     std::vector<float> m_dry;
     std::vector<float> m_send;
