@@ -26,7 +26,7 @@ public:
     static DisplayManager& getInstance();
     ~DisplayManager() override;
 
-    /// The game manager starts it on the run's display.
+    /// Lets go of the display. (The game manager starts it on the run's window or text grid.)
     void shutDown();
 
     /// Draws one character at a position in view cells. Returns 0, or -1 when not started.

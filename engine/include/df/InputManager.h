@@ -19,7 +19,8 @@ public:
     static InputManager& getInstance();
     ~InputManager() override;
 
-    /// The game manager starts it on the run's input: the window's events, or a script's.
+    /// Lets go of the input. (The game manager starts it on the run's input: the window's events,
+    /// or a script's.)
     void shutDown();
 
     /// The input phase of the current step.

@@ -49,8 +49,8 @@ public:
     [[nodiscard]] float getVolume() const;
 
 private:
-    /// The opened stream: a device stream or a simulated one.
     std::string m_label;
+    /// The opened stream: a device stream or a simulated one.
     std::unique_ptr<Stream> m_p_stream;
 };
 

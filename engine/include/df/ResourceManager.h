@@ -23,8 +23,8 @@ public:
     static ResourceManager& getInstance();
     ~ResourceManager() override;
 
-    /// The game manager starts it on the run's audio, a device's or a simulated one.
-    /// Unloads everything.
+    /// Unloads everything. (The game manager starts it on the run's audio, a device's or a
+    /// simulated one.)
     void shutDown();
 
     /// Reads a sprite file and keeps it under label. Returns 0, or -1 (one log line) on failure.
