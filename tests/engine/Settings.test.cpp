@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,15 +31,43 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
-/// The commented default's "# key = value" lines (prose lines have no key before an "=").
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+/// "# key = value" as key and value; false for prose, which has no bare key before an "=".
+bool splitSettingLine(std::string_view line, std::string& key, std::string& value) {
+    if (!line.starts_with('#')) {
+        return false;
+    }
+    line = trimmed(line.substr(1));
+    std::size_t end = 0;
+    while (end < line.size() &&
+           (std::isalnum(static_cast<unsigned char>(line[end])) != 0 || line[end] == '_')) {
+        ++end;
+    }
+    const std::string_view rest = trimmed(line.substr(end));
+    if (end == 0 || !rest.starts_with('=')) {
+        return false;
+    }
+    key = std::string(line.substr(0, end));
+    value = std::string(trimmed(rest.substr(1)));
+    return true;
+}
+
+/// The commented default's "# key = value" lines.
 std::vector<Listed> commentedDefaults(const std::string& path) {
-    static const std::regex setting(R"(^#\s*([A-Za-z_][A-Za-z0-9_]*)\s*=\s*(.*?)\s*$)");
     std::vector<Listed> listed;
     const std::vector<std::string> lines = readLines(path);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::smatch m;
-        if (std::regex_match(lines[i], m, setting)) {
-            listed.push_back({m[1], m[2], path + ":" + std::to_string(i + 1)});
+        std::string key;
+        std::string value;
+        if (splitSettingLine(lines[i], key, value)) {
+            listed.push_back({key, value, path + ":" + std::to_string(i + 1)});
         }
     }
     return listed;
@@ -48,7 +76,6 @@ std::vector<Listed> commentedDefaults(const std::string& path) {
 /// The rows of the docs' settings table, "| `key` | default | meaning |"; "(none)" is no default
 /// and a family's key ("bind_<Key>") becomes its prefix.
 std::vector<Listed> documentedSettings(const std::string& path) {
-    static const std::regex row(R"(^\| `([^`]+)` \| ([^|]*?) \|)");
     std::vector<Listed> listed;
     const std::vector<std::string> lines = readLines(path);
     bool in_table = false;
@@ -60,12 +87,16 @@ std::vector<Listed> documentedSettings(const std::string& path) {
         if (in_table && !lines[i].starts_with("|")) {
             break;
         }
-        std::smatch m;
-        if (in_table && std::regex_search(lines[i], m, row)) {
-            std::string key = m[1];
-            key = key.substr(0, key.find('<'));
-            const std::string value = m[2] == "(none)" ? "" : std::string(m[2]);
-            listed.push_back({key, value, path + ":" + std::to_string(i + 1)});
+        // "| `key` | default | meaning |"
+        const std::string_view line = lines[i];
+        const std::size_t key_end = line.find("` | ");
+        if (in_table && line.starts_with("| `") && key_end != std::string_view::npos) {
+            const std::string_view key = line.substr(3, key_end - 3);
+            const std::string_view rest = line.substr(key_end + 4);
+            const std::string_view value = trimmed(rest.substr(0, rest.find(" |")));
+            listed.push_back({std::string(key.substr(0, key.find('<'))),
+                              value == "(none)" ? "" : std::string(value),
+                              path + ":" + std::to_string(i + 1)});
         }
     }
     EXPECT_TRUE(in_table) << path << " has no settings table";
