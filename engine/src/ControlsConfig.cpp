@@ -130,17 +130,12 @@ std::optional<std::string> setSwitch(std::string_view key, std::string_view valu
 }
 
 std::optional<std::string> setVolume(std::string_view value, int& volume) {
-    const bool negative = !value.empty() && value.front() == '-';
-    const std::optional<int64_t> number = parseDecimal(negative ? value.substr(1) : value, false);
+    const std::optional<ClampedNumber> number = parseClamped(value, 0, 100);
     if (!number) {
         return "music_volume must be a whole number from 0 to 100, not " + quoted(value);
     }
-    if (negative && *number != 0) {
-        volume = 0;
-    } else if (*number > 100) {
-        volume = 100;
-    } else {
-        volume = static_cast<int>(*number);
+    volume = static_cast<int>(number->value);
+    if (!number->clamped) {
         return std::nullopt;
     }
     return "music_volume must be from 0 to 100, not " + quoted(value) + "; using " +

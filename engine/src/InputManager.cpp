@@ -3,6 +3,7 @@
 #include "EngineClock.h"
 #include "ManagerWiring.h"
 #include "PushedInput.h"
+#include "df/LogManager.h"
 #include "df/WorldManager.h"
 #include "platform/InputSource.h"
 
@@ -54,6 +55,9 @@ void InputManager::getInput() {
     }
     InputBatch batch;
     devices.source->poll(EngineClock::get().step(), batch);
+    for (const std::string& line : batch.log_lines) {
+        LM().writeLog("%s", line.c_str());
+    }
     if (batch.focus_lost) {
         // Keys released while another window has the focus would otherwise stay held forever.
         m_down.fill(false);
@@ -81,7 +85,9 @@ void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
-    if (m_p_devices->pushed && (action == KEY_PRESSED || action == KEY_RELEASED)) {
+    // The engine's own keys never reach the game, pushed or not.
+    if (m_p_devices->pushed && key != Keyboard::F11 &&
+        (action == KEY_PRESSED || action == KEY_RELEASED)) {
         m_p_devices->pushed->push(step, {key, action});
     }
 }

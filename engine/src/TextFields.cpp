@@ -105,6 +105,26 @@ std::optional<int64_t> parseDecimal(std::string_view s, bool negative_allowed) {
     return value;
 }
 
+std::optional<ClampedNumber> parseClamped(std::string_view s, int64_t low, int64_t high) {
+    const bool negative = !s.empty() && s.front() == '-';
+    const std::string_view digits = negative ? s.substr(1) : s;
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::optional<int64_t> value = parseDecimal(s, true);
+    if (!value) {
+        // Too many digits for 64 bits: beyond either end, by its sign.
+        return ClampedNumber{negative ? low : high, true};
+    }
+    if (*value < low) {
+        return ClampedNumber{low, true};
+    }
+    if (*value > high) {
+        return ClampedNumber{high, true};
+    }
+    return ClampedNumber{*value, false};
+}
+
 bool LineReader::next(std::string_view& line) {
     if (m_pos >= m_text.size()) {
         return false;

@@ -31,6 +31,17 @@ std::string_view takeField(std::string_view& rest);
 /// Overflow is refused, however many digits there are.
 [[nodiscard]] std::optional<int64_t> parseDecimal(std::string_view s, bool negative_allowed);
 
+/// A whole number read for a setting that clamps: the value within low..high, and whether the
+/// text said something outside (then value is the nearer end).
+struct ClampedNumber {
+    int64_t value = 0;
+    bool clamped = false;
+};
+/// Plain decimal digits with an optional leading '-', of any length: a number past what 64 bits
+/// hold is still a whole number, only further out of range. Nothing when s is not one.
+[[nodiscard]] std::optional<ClampedNumber> parseClamped(std::string_view s, int64_t low,
+                                                        int64_t high);
+
 /// Hands out the lines of a text one at a time, numbered from 1. Lines end at '\n', with a '\r'
 /// before it dropped; a final '\n' does not start another line. A byte-order mark at the start
 /// of the text is skipped.

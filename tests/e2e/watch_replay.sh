@@ -40,7 +40,7 @@ run_probe() {
 }
 # game_lines LOG: the lines a replay reproduces: all but the platform's own.
 game_lines() {
-    grep -Ev '^ *[0-9.]+ step [0-9]+  (GAME|CONFIG|DISPLAY|INPUT|AUDIO|REPLAY|SFML|PAD): |pacing: ' "$1"
+    grep -Ev '^ *[0-9.]+ step [0-9]+  (GAME|CONFIG|DISPLAY|INPUT|AUDIO|REPLAY|SFML): |pacing: ' "$1"
 }
 
 run_probe record "display = headless" "clock = virtual" "audio = simulated" \
@@ -134,6 +134,38 @@ if grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/closed.log"; then
     echo "ok   closing the window stopped the watched run: $(grep -o 'shut down after [0-9]* steps' "$E2E_WORK/closed.log")"
 else
     echo "FAIL closing the window did not stop the watched run"
+    status=1
+fi
+
+# The viewer's controls are the keys themselves, whatever the bindings: Q stops the run with Q
+# bound to a lane, and a key bound to Q does not.
+run_probe bound_q "display = window" "clock = real" "audio = simulated" "replay_play = run.replay" \
+    "bind_Left = Q"
+wid=$(e2e_window "$title")
+e2e_wait_for 'PROBE audio' 10
+sleep 0.5
+xdotool key --window "$wid" q
+e2e_wait_exit 10
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the playback with Q bound exited with $PROBE_RC"
+if grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/bound_q.log"; then
+    echo "ok   Q stopped the watched run with bind_Left = Q"
+else
+    echo "FAIL Q did not stop the watched run with bind_Left = Q"
+    status=1
+fi
+run_probe bound_escape "display = window" "clock = real" "audio = simulated" \
+    "replay_play = run.replay" "bind_Q = Escape"
+wid=$(e2e_window "$title")
+e2e_wait_for 'PROBE audio' 10
+sleep 0.5
+xdotool key --window "$wid" Escape
+e2e_wait_exit 20
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the playback with Escape bound to Q exited with $PROBE_RC"
+if ! grep -q 'REPLAY: stopped by the viewer' "$E2E_WORK/bound_escape.log" &&
+    grep -q 'GAME: shut down after 150 steps' "$E2E_WORK/bound_escape.log"; then
+    echo "ok   Escape bound to Q left the watched run to its end"
+else
+    echo "FAIL Escape bound to Q stopped the watched run"
     status=1
 fi
 

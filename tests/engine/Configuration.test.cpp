@@ -374,9 +374,13 @@ TEST(Configuration, ClampsAMusicVolumeOutOfRangeAndSaysSo) {
         int volume;
         bool reported;
     };
-    for (const Case& c : {Case{"0", 0, false}, Case{"100", 100, false}, Case{"101", 100, true},
-                          Case{"250", 100, true}, Case{"-1", 0, true}, Case{"-0", 0, false},
-                          Case{"99999999999999999999999", 35, true}}) {
+    for (const Case& c :
+         {Case{"0", 0, false}, Case{"100", 100, false}, Case{"101", 100, true},
+          Case{"250", 100, true}, Case{"-1", 0, true}, Case{"-0", 0, false},
+          // Past what 64 bits hold, still a whole number: clamped the same.
+          Case{"99999999999999999999999", 100, true}, Case{"-5", 0, true},
+          Case{"-99999999999999999999", 0, true}, Case{"00000000000000000000042", 42, false},
+          Case{"-", 35, true}, Case{"--5", 35, true}, Case{"5-", 35, true}}) {
         Config config;
         config.music_volume = 35;
         std::vector<df::Diagnostic> diagnostics;

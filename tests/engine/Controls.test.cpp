@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "0 press Left\n",
                      {"0 Left pressed"},
                      {"CONFIG: df-config.txt:10: bind_Left needs at least one key"}},
+        ControlsCase{"TheEnginesKeyNeverReachesTheGameHeadless",
+                     "",
+                     // F11 first in its step, then a lane key that must be the step's first key.
+                     "0 press F11\n0 press Left\n0 release F11\n1 release Left\n2 press F11\n",
+                     {"0 Left pressed", "1 Left released"},
+                     {}},
         ControlsCase{"TheFocusLostForgetsEveryHolder",
                      "bind_Left = D, F\n",
                      // No script line loses the focus; a close ends the run with keys held.
@@ -229,6 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Buttons first, then the axes in their order (Y before POVX).
                       "3 Space released", "3 Down released", "3 Right released", "4 Space pressed"},
                      {"PAD: pad 2 connected", "PAD: pad 2 removed", "PAD: pad 2 connected"}},
+        ControlsCase{"ConnectingAgainReleasesWhatThePadHeld",
+                     "pad_Space = button 2\n",
+                     "0 pad 0 axis X -100\n0 pad 0 press button 2\n2 pad 0 connect\n"
+                     "4 pad 0 axis X 0\n4 pad 0 release button 2\n5 press Left\n"
+                     "6 release Left\n6 pad 0 press button 2\n",
+                     // The keyboard's Left is its own again once the pad let go.
+                     {"0 Left pressed", "0 Space pressed", "2 Space released", "2 Left released",
+                      "5 Left pressed", "6 Left released", "6 Space pressed"},
+                     {"PAD: pad 0 connected", "PAD: pad 0 connected"}},
         ControlsCase{"PadLogNamesEachButtonOnItsFirstPress",
                      "pad_log = true\npad_Left = button 3\n",
                      "0 pad 0 press button 7\n1 pad 0 release button 7\n2 pad 0 press button 7\n"
@@ -260,7 +276,16 @@ TEST(ControlsReplay, PlaysTheSameWhateverTheBindingsAtPlayback) {
               (std::vector<std::string>{"1 Left pressed", "3 Left released", "4 Up pressed",
                                         "6 Up released", "7 Left pressed", "9 Left released"}));
     const std::string replay = dftest::readFile("run.replay");
-    EXPECT_EQ(replay.find("pad"), std::string::npos) << replay;
+    // No pad event is in it: only the keys the pads drove, and the lines the pads logged.
+    std::string without_log_lines;
+    std::istringstream lines(replay);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" log PAD: ") == std::string::npos) {
+            without_log_lines += line + "\n";
+        }
+    }
+    EXPECT_EQ(without_log_lines.find("pad"), std::string::npos) << replay;
+    EXPECT_NE(replay.find("\n4 log PAD: pad 0 connected\n"), std::string::npos) << replay;
     for (const std::string& playback_bindings :
          {std::string(), std::string("bind_Left = F\nbind_Right = D\npad_Down = button 5\n")}) {
         const EngineRun played =
@@ -269,6 +294,45 @@ TEST(ControlsReplay, PlaysTheSameWhateverTheBindingsAtPlayback) {
         EXPECT_EQ(dftest::gameLines("play.log"), dftest::gameLines("record.log"))
             << playback_bindings;
     }
+}
+
+/// The log lines a replay must repeat, with their steps and times: all but the start-up and
+/// shut-down lines about the platform.
+std::vector<std::string> repeatedLines(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(dftest::readFile(log));
+    for (std::string line; std::getline(in, line);) {
+        bool platform = false;
+        for (const char* prefix : {"GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ",
+                                   "REPLAY: ", "SFML: ", "pacing: "}) {
+            platform = platform || line.find(std::string("  ") + prefix) != std::string::npos;
+        }
+        if (!platform) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+// The pads' lines are the run's, not the platform's: a replay writes them again in their steps,
+// at their times, and the readings after them stay in place on the real clock.
+TEST(ControlsReplay, RepeatsThePadsLogLinesInTheirStepsAndPlaces) {
+    const dftest::TempDir dir;
+    const std::string script =
+        "1 pad 0 connect\n2 pad 0 press button 7\n2 press D\n3 pad 1 axis X -90\n"
+        "5 pad 0 remove\n6 pad 0 connect\n6 pad 1 connect\n8 pad 1 remove\n";
+    const EngineRun recorded =
+        runEngine("clock = real\nframe_time = 5\npad_log = true\nreplay_record = run.replay\n",
+                  script, 11, "record.log");
+    const std::vector<std::string> pads = controlLines(recorded.messages);
+    ASSERT_EQ(pads, (std::vector<std::string>{
+                        "PAD: pad 0 connected", "PAD: pad 0 button 7 pressed (not bound)",
+                        "PAD: pad 1 connected", "PAD: pad 0 removed", "PAD: pad 0 connected",
+                        "PAD: pad 1 connected", "PAD: pad 1 removed"}));
+    const EngineRun played =
+        runEngine("frame_time = 5\nreplay_play = run.replay\n", "", 11, "play.log");
+    EXPECT_EQ(controlLines(played.messages), pads);
+    EXPECT_EQ(repeatedLines("play.log"), repeatedLines("record.log"));
 }
 
 }  // namespace

@@ -60,6 +60,16 @@ TEST_F(InputManagerTest, PressesAndReleasesInOrderThenHeldKeysInKeyOrder) {
     EXPECT_EQ(m_journal, expected);
 }
 
+TEST_F(InputManagerTest, APushedF11NeverReachesTheGame) {
+    new KeyRecorder(m_journal);
+    df::IM().pushKey(0, df::Keyboard::F11, df::KEY_PRESSED);
+    df::IM().pushKey(0, df::Keyboard::LEFTARROW, df::KEY_PRESSED);
+    df::IM().pushKey(1, df::Keyboard::F11, df::KEY_RELEASED);
+    steps(2);
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"0 Left pressed", "0 Left down", "1 Left down"}));
+}
+
 TEST_F(InputManagerTest, MainKeyboardAndNumpadDigitsStayDistinct) {
     new KeyRecorder(m_journal);
     df::IM().pushKey(0, df::Keyboard::NUMPAD1, df::KEY_PRESSED);

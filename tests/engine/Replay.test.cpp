@@ -29,6 +29,39 @@ using Status = sf::SoundSource::Status;
 /// A valid header of five lines: 33 ms steps, 80 × 24 cells, seed 7, start 0.
 const std::string HEADER = "df-replay 1\nframe_time 33\nwindow_chars 80 24\nseed 7\nstart 0\n";
 
+/// This system's first count rand() values after srand(1), worked out here as the engine does.
+std::vector<int64_t> systemRand(std::size_t count) {
+    std::srand(1);
+    std::vector<int64_t> values;
+    for (std::size_t i = 0; i < count; ++i) {
+        values.push_back(std::rand());
+    }
+    return values;
+}
+
+/// values with the last one changed, so that no generator agreeing on the others gives it.
+std::vector<int64_t> withWrongLast(std::vector<int64_t> values) {
+    values.back() = values.back() == 0 ? 1 : values.back() - 1;
+    return values;
+}
+
+/// text with every line ended in CR LF, as a Windows editor saves it.
+std::string crlfOf(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<int64_t>& values) {
+    std::string out;
+    for (const int64_t v : values) {
+        out += (out.empty() ? "" : " ") + std::to_string(v);
+    }
+    return out;
+}
+
 /// Bare clock lines ("N clock", every reading the predicted one) for steps first to last.
 std::string clockLines(int first, int last) {
     std::string lines;
@@ -276,6 +309,21 @@ TEST_F(ReplayRoundTrip, RecordsThisSystemsRandValuesAndPlaysOnlyWhereTheyMatch) 
     EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
 }
 
+TEST_F(ReplayRoundTrip, PlaysARandLineWithFewerOrMoreOfThisSystemsValues) {
+    const std::string text = dftest::readFile("run.replay");
+    for (const std::size_t count :
+         {std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{16}}) {
+        SCOPED_TRACE(count);
+        std::string edited;
+        for (const std::string& l : linesOf(text)) {
+            edited += l.rfind("rand ", 0) == 0 ? df::replayRandLine(systemRand(count)) : l + "\n";
+        }
+        playReplayText("edited.replay", edited);
+        EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"));
+        EXPECT_EQ(shutDownLine("replay.log"), "GAME: shut down after 31 steps");
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The file the recorder writes.
 
@@ -487,6 +535,15 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:2: rand must be 1 to 16 whole numbers from 0 to 2147483647, not 'x'"},
         {"rand without values", "df-replay 1\nrand\n", none,
          "bad.replay:2: rand needs the generator's first values after srand(1)"},
+        {"rand with more values than a replay holds",
+         "df-replay 1\n" + df::replayRandLine(systemRand(17)), none,
+         "bad.replay:2: rand holds at most 16 values, but this line has 17"},
+        // This system's first six, then a seventh that is not its seventh.
+        {"rand with a wrong value past the sixth",
+         HEADER + df::replayRandLine(withWrongLast(systemRand(7))) + "0 clock\n0 end\n", none,
+         "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "
+         "after srand(1): " +
+             joined(withWrongLast(systemRand(7))) + "; here: " + joined(systemRand(7)) + ")"},
         // The values of no C library: a generator other than this system's.
         {"rand of another system", HEADER + "rand 1 2 3\n0 clock\n0 end\n", none,
          "bad.replay:6: recorded on a system whose rand() differs from this one's (first values "
@@ -522,6 +579,10 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"missing key", HEADER + "0 release\n", none,
          "bad.replay:6: missing key name after 'release'"},
         {"unknown action", HEADER + "0 jump\n", none, "bad.replay:6: unknown action 'jump'"},
+        {"a log line without its text", HEADER + "0 log \n", none,
+         "bad.replay:6: a log line needs the text it wrote"},
+        {"a log line with a stray backslash", HEADER + "0 log PAD: \\q\n", none,
+         "bad.replay:6: a backslash in a log line starts \\\\ or \\xNN, not '\\q'"},
         {"missing action", HEADER + "0\n", none, "bad.replay:6: missing action after the step"},
         {"extra field", HEADER + "0 clock\n0 end now\n", none,
          "bad.replay:7: unexpected 'now' at the end of the line"},
@@ -579,6 +640,32 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
 
 // ---------------------------------------------------------------------------------------------
 // The format on its own.
+
+TEST(ReplayFormat, LogLinesRoundTripWhateverTheirText) {
+    const std::vector<std::string> texts = {
+        "PAD: pad 0 connected",
+        "PAD: pad 3 connected: Pad #2 \\ \"left\"\tx\r\x7f\xC3\xA9",  // comment, escapes, control
+        " spaces around ",
+    };
+    std::string text = HEADER;
+    for (const std::string& t : texts) {
+        text += df::replayLogLine({0, t});
+    }
+    text += "0 clock\n0 end\n";
+    for (const std::string& file : {text, crlfOf(text)}) {
+        df::Replay replay;
+        df::Diagnostic error;
+        ASSERT_TRUE(df::parseReplay(file, replay, error)) << error.line << ": " << error.message;
+        ASSERT_EQ(replay.log_lines.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(replay.log_lines[i].step, 0);
+            EXPECT_EQ(replay.log_lines[i].text, texts[i]);
+        }
+    }
+    // Nothing in the text can end the line early or start a comment.
+    EXPECT_EQ(df::replayLogLine({4, texts[1]}),
+              "4 log PAD: pad 3 connected: Pad \\x232 \\\\ \"left\"\\x09x\\x0d\\x7f\xC3\xA9\n");
+}
 
 TEST(ReplayFormat, ClockLinesRoundTripThroughWriterAndParser) {
     const std::vector<std::vector<int64_t>> steps = {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -32,6 +33,18 @@ void checkAccepted(const df::Replay& replay) {
         } else {
             FUZZ_CHECK(input.key == df::Keyboard::UNDEFINED_KEY);
         }
+    }
+    previous_step = 0;
+    for (const df::ReplayLogLine& line : replay.log_lines) {
+        FUZZ_CHECK(line.step >= previous_step && !line.text.empty());
+        previous_step = line.step;
+        // What the writer makes of the text reads back as the same text.
+        df::Replay again;
+        df::Diagnostic problem;
+        const std::string text = "df-replay 1\nframe_time 1\nwindow_chars 1 1\nseed 1\nstart 0\n" +
+                                 df::replayLogLine({0, line.text});
+        FUZZ_CHECK(df::parseReplay(text, again, problem));
+        FUZZ_CHECK(again.log_lines.size() == 1 && again.log_lines[0].text == line.text);
     }
     for (const df::ReplayMusic& music : replay.musics) {
         FUZZ_CHECK(music.length >= 0);

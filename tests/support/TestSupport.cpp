@@ -206,9 +206,9 @@ std::vector<std::string> logMessages(const std::filesystem::path& path) {
 }
 
 bool isPlatformLine(const std::string& message) {
-    static const std::array<std::string_view, 9> tags = {
-        "GAME: ",   "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ",
-        "REPLAY: ", "SFML: ",   "pacing: ",  "PAD: "};
+    // The pads' PAD: lines are not among them: a replay writes them again.
+    static const std::array<std::string_view, 8> tags = {
+        "GAME: ", "CONFIG: ", "DISPLAY: ", "INPUT: ", "AUDIO: ", "REPLAY: ", "SFML: ", "pacing: "};
     return std::ranges::any_of(tags,
                                [&](std::string_view tag) { return message.starts_with(tag); });
 }

@@ -70,8 +70,8 @@ std::vector<LogLine> readLog(const std::filesystem::path& path);
 std::vector<std::string> logMessages(const std::filesystem::path& path);
 
 /// Whether a message is about the platform of a run, which a replay does not reproduce: start-up
-/// settings, the display, input, pads and audio set-up, SFML's messages, the replay's own lines and
-/// the shut-down lines with the pacing summary.
+/// settings, the display, input and audio set-up, SFML's messages, the replay's own lines and the
+/// shut-down lines with the pacing summary. The pads' lines are the run's: a replay repeats them.
 bool isPlatformLine(const std::string& message);
 /// The log's other lines, whole (time, step and message), up to and including step last_step:
 /// what a replay must reproduce.

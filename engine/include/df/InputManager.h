@@ -27,7 +27,8 @@ public:
     void getInput();
 
     /// Queues a press or release to be delivered in the input phase of the given step, after the
-    /// window's or script's events of that step. For tests and tools; works in every mode.
+    /// window's or script's events of that step. For tests and tools; works in every mode. The
+    /// engine's own key F11 is not queued: it never reaches the game.
     void pushKey(int step, Keyboard::Key key, EventKeyboardAction action);
     /// Queues a window close for the given step.
     void pushClose(int step);

@@ -22,7 +22,7 @@ class JoystickApi;
                                                           std::unique_ptr<JoystickApi> api);
 
 /// Takes the keys the engine keeps for itself out of inner's input: F11 calls toggle_fullscreen
-/// on its press and never reaches the game.
+/// (when there is one) on its press and never reaches the game.
 [[nodiscard]] std::unique_ptr<InputSource> makeEngineKeys(std::unique_ptr<InputSource> inner,
                                                           std::function<void()> toggle_fullscreen);
 

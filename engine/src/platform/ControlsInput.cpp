@@ -55,7 +55,7 @@ private:
 
     void padEvent(const PadEvent& e, InputBatch& batch) {
         m_changes.clear();
-        m_pads.apply(e, m_changes);
+        m_pads.apply(e, m_changes, batch.log_lines);
         for (const PadKeyChange& c : m_changes) {
             deliver(c.key, c.action, c.holder, batch);
         }

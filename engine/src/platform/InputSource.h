@@ -4,6 +4,7 @@
 #include "df/Keyboard.h"
 #include "platform/PadEvent.h"
 
+#include <string>
 #include <vector>
 
 namespace df {
@@ -22,6 +23,9 @@ struct InputBatch {
     /// Pads' raw events, each placed among the transitions by its at; the controls wrapper
     /// turns them into transitions.
     std::vector<PadEvent> pad_events;
+    /// Lines for the engine log from the layers of the input (the pads' connections), in order;
+    /// the input manager writes them before the step's keys, and a replay repeats them.
+    std::vector<std::string> log_lines;
 };
 
 /// Where key input comes from: window events, or a script of steps.

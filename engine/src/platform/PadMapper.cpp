@@ -1,7 +1,5 @@
 #include "platform/PadMapper.h"
 
-#include "df/LogManager.h"
-
 #include <algorithm>
 
 namespace df {
@@ -30,6 +28,9 @@ std::vector<std::pair<PadControl, Keyboard::Key>> defaultBindings() {
         {axisHalf(PadAxis::Y, true), Keyboard::DOWNARROW},
     };
 }
+
+/// "PAD: pad N", the start of every line about pad N.
+std::string padLine(int pad) { return "PAD: pad " + std::to_string(pad); }
 
 std::size_t halfIndex(PadAxis axis, bool positive) {
     return static_cast<std::size_t>(axis) * 2 + (positive ? 1 : 0);
@@ -62,14 +63,11 @@ Keyboard::Key PadMapper::keyFor(const PadControl& control) const {
     return it == m_bindings.end() ? Keyboard::UNDEFINED_KEY : it->second;
 }
 
-void PadMapper::connect(int pad, PadState& state, const std::string& name) {
+void PadMapper::connect(int pad, PadState& state, const std::string& name,
+                        std::vector<std::string>& log) {
     state = PadState{};
     state.connected = true;
-    if (name.empty()) {
-        LM().writeLog("PAD: pad %d connected", pad);
-    } else {
-        LM().writeLog("PAD: pad %d connected: %s", pad, name.c_str());
-    }
+    log.push_back(padLine(pad) + " connected" + (name.empty() ? "" : ": " + name));
 }
 
 void PadMapper::change(int pad, const PadControl& control, bool down,
@@ -80,41 +78,52 @@ void PadMapper::change(int pad, const PadControl& control, bool down,
     }
 }
 
-void PadMapper::apply(const PadEvent& event, std::vector<PadKeyChange>& out) {
+void PadMapper::releaseAll(int pad, PadState& state, std::vector<PadKeyChange>& out) const {
+    PadControl button;
+    for (int b = 0; b <= MAX_PAD_BUTTON; ++b) {
+        if ((state.buttons & (1U << static_cast<unsigned>(b))) != 0) {
+            button.button = b;
+            change(pad, button, false, out);
+        }
+    }
+    state.buttons = 0;
+    for (std::size_t a = 0; a < AXES; ++a) {
+        for (const bool positive : {false, true}) {
+            const auto axis = static_cast<PadAxis>(a);
+            bool& held = state.halves[halfIndex(axis, positive)];
+            if (held) {
+                change(pad, axisHalf(axis, positive), false, out);
+                held = false;
+            }
+        }
+    }
+}
+
+void PadMapper::apply(const PadEvent& event, std::vector<PadKeyChange>& out,
+                      std::vector<std::string>& log) {
     if (event.pad < 0 || event.pad > MAX_PAD_ID) {
         return;
     }
     PadState& state = m_pads[static_cast<std::size_t>(event.pad)];
     if (event.kind == PadEvent::Kind::CONNECTED) {
-        connect(event.pad, state, event.name);
+        // A pad that connects again (unplugged and back between two reads, or a script's second
+        // connect) starts afresh: what it held is let go, or its keys would stay down for good.
+        releaseAll(event.pad, state, out);
+        connect(event.pad, state, event.name, log);
         return;
     }
     if (!state.connected) {
         if (event.kind == PadEvent::Kind::REMOVED) {
             return;
         }
-        connect(event.pad, state, {});  // a script's pad needs no line of its own to connect
+        connect(event.pad, state, {}, log);  // a script's pad needs no line of its own to connect
     }
     switch (event.kind) {
         case PadEvent::Kind::CONNECTED:
             break;
         case PadEvent::Kind::REMOVED: {
-            LM().writeLog("PAD: pad %d removed", event.pad);
-            PadControl button;
-            for (int b = 0; b <= MAX_PAD_BUTTON; ++b) {
-                if ((state.buttons & (1U << static_cast<unsigned>(b))) != 0) {
-                    button.button = b;
-                    change(event.pad, button, false, out);
-                }
-            }
-            for (std::size_t a = 0; a < AXES; ++a) {
-                for (const bool positive : {false, true}) {
-                    const auto axis = static_cast<PadAxis>(a);
-                    if (state.halves[halfIndex(axis, positive)]) {
-                        change(event.pad, axisHalf(axis, positive), false, out);
-                    }
-                }
-            }
+            log.push_back(padLine(event.pad) + " removed");
+            releaseAll(event.pad, state, out);
             state = PadState{};
             break;
         }
@@ -134,10 +143,12 @@ void PadMapper::apply(const PadEvent& event, std::vector<PadKeyChange>& out) {
             if (down && m_log && (state.logged & bit) == 0) {
                 state.logged |= bit;
                 const Keyboard::Key key = keyFor(button);
-                LM().writeLog("PAD: pad %d button %d pressed (%s)", event.pad, event.button,
-                              key == Keyboard::UNDEFINED_KEY
-                                  ? "not bound"
-                                  : ("drives " + std::string(Keyboard::keyName(key))).c_str());
+                log.push_back(padLine(event.pad) + " button " + std::to_string(event.button) +
+                              " pressed (" +
+                              (key == Keyboard::UNDEFINED_KEY
+                                   ? std::string("not bound")
+                                   : "drives " + std::string(Keyboard::keyName(key))) +
+                              ")");
             }
             change(event.pad, button, down, out);
             break;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,8 @@ struct PadKeyChange {
 /// Turns pads' raw events into engine key changes. Any pad's D-pad and left stick drive the
 /// arrow keys unless pad_<Key> lines bind those controls to other keys; buttons drive only the
 /// keys they are bound to. An axis half goes down beyond PRESS_AT and up below RELEASE_AT, so a
-/// stick resting near a threshold does not chatter. A removed pad lets go of everything it held.
+/// stick resting near a threshold does not chatter. A pad that is removed or connects again lets go
+/// of everything it held.
 class PadMapper {
 public:
     static constexpr float PRESS_AT = 50;
@@ -35,9 +37,10 @@ public:
 
     explicit PadMapper(const Configuration& config);
 
-    /// Appends the key changes event causes to out. Logs a pad's connection and removal, and with
-    /// pad_log each button the first time it is pressed.
-    void apply(const PadEvent& event, std::vector<PadKeyChange>& out);
+    /// Appends the key changes event causes to out, and the log lines it gives to log: a pad's
+    /// connection and removal, and with pad_log each button the first time it is pressed.
+    void apply(const PadEvent& event, std::vector<PadKeyChange>& out,
+               std::vector<std::string>& log);
 
     /// The key a control drives, or UNDEFINED_KEY.
     [[nodiscard]] Keyboard::Key keyFor(const PadControl& control) const;
@@ -51,7 +54,10 @@ private:
         std::array<bool, AXES * 2> halves{};  ///< axis halves held: axis * 2 + positive
     };
 
-    static void connect(int pad, PadState& state, const std::string& name);
+    static void connect(int pad, PadState& state, const std::string& name,
+                        std::vector<std::string>& log);
+    /// Lets go of every button and axis half the pad holds, in button then axis order.
+    void releaseAll(int pad, PadState& state, std::vector<PadKeyChange>& out) const;
     void change(int pad, const PadControl& control, bool down,
                 std::vector<PadKeyChange>& out) const;
 

@@ -50,6 +50,9 @@ bool makeDisplayAndInput(const Configuration& config, Platform& platform) {
         LM().writeLog("INPUT: %s", error.c_str());
         return false;
     }
+    // The engine's keys are its own headless too: with no window to switch, a scripted F11 only
+    // disappears, so it cannot take a step's first key event from the game.
+    platform.input = makeEngineKeys(std::move(platform.input), {});
     return true;
 }
 
@@ -63,7 +66,11 @@ bool makeDevices(const Configuration& config, Platform& platform) {
         platform.input = makePadPolling(std::move(platform.input), makeSfmlJoystickApi());
     }
     // Bindings sit below everything that reads keys: a replay records the keys they produce.
-    platform.input = makeControlsInput(std::move(platform.input), config);
+    // A replay being played holds those keys already, and its viewer's controls (Q, closing the
+    // window) are the physical keys themselves, so there the bindings and pads stay out.
+    if (config.replay_play.empty()) {
+        platform.input = makeControlsInput(std::move(platform.input), config);
+    }
     platform.simulated_audio = config.audio == Configuration::Audio::SIMULATED;
     if (!platform.simulated_audio && !audioDeviceAvailable()) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");

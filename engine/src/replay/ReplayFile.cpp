@@ -1,6 +1,7 @@
 #include "replay/ReplayFile.h"
 
 #include "InputScript.h"
+#include "RandFingerprint.h"
 #include "TextFields.h"
 
 #include <algorithm>
@@ -42,6 +43,63 @@ std::optional<int64_t> parseWhole(std::string_view s, int64_t low, int64_t high)
         return std::nullopt;
     }
     return value;
+}
+
+/// A log line's text for a replay line: nothing in it may end the line or start a comment.
+std::string escapeLogText(std::string_view text) {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '#' || byte < 0x20 || byte == 0x7f) {
+            out += "\\x";
+            out += HEX[byte >> 4U];
+            out += HEX[byte & 0xfU];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+/// The text escapeLogText wrote, or what is wrong with it.
+std::optional<std::string> unescapeLogText(std::string_view escaped_text, std::string& text) {
+    for (std::size_t i = 0; i < escaped_text.size(); ++i) {
+        if (escaped_text[i] != '\\') {
+            text += escaped_text[i];
+            continue;
+        }
+        const std::string_view rest = escaped_text.substr(i + 1);
+        if (rest.starts_with('\\')) {
+            text += '\\';
+            i += 1;
+            continue;
+        }
+        const int high = rest.size() >= 3 && rest[0] == 'x' ? hexDigit(rest[1]) : -1;
+        const int low = high >= 0 ? hexDigit(rest[2]) : -1;
+        if (low < 0) {
+            return "a backslash in a log line starts \\\\ or \\xNN, not " +
+                   quoted(escaped_text.substr(i, 4));
+        }
+        text += static_cast<char>(high * 16 + low);
+        i += 3;
+    }
+    return std::nullopt;
 }
 
 std::string statusName(StreamStatus status) {
@@ -216,16 +274,23 @@ private:
     std::optional<std::string> randValue(std::string_view rest) {
         // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
         std::vector<int64_t> values;
+        std::size_t count = 0;
         for (std::string_view v = takeField(rest); !v.empty(); v = takeField(rest)) {
             const auto value = parseWhole(v, 0, std::numeric_limits<int32_t>::max());
-            if (!value || values.size() == MAX_RAND_VALUES) {
+            if (!value) {
                 return "rand must be 1 to " + std::to_string(MAX_RAND_VALUES) +
                        " whole numbers from 0 to 2147483647, not " + quoted(v);
             }
-            values.push_back(*value);
+            if (++count <= MAX_RAND_VALUES) {
+                values.push_back(*value);
+            }
         }
         if (values.empty()) {
             return "rand needs the generator's first values after srand(1)";
+        }
+        if (count > MAX_RAND_VALUES) {
+            return "rand holds at most " + std::to_string(MAX_RAND_VALUES) +
+                   " values, but this line has " + std::to_string(count);
         }
         m_out.rand_values = std::move(values);
         m_out.rand_line = m_line;
@@ -287,6 +352,9 @@ private:
         if (verb == "press" || verb == "release" || verb == "close") {
             return inputLine(text, s);
         }
+        if (verb == "log") {
+            return logLine(s, rest);
+        }
         if (verb == "focus-lost") {
             m_out.inputs.push_back({s, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
             return noMore(rest);
@@ -306,7 +374,7 @@ private:
             return std::string("missing action after the step");
         }
         return "unknown action " + quoted(verb) +
-               " (expected press, release, close, focus-lost, clock, music or end)";
+               " (expected press, release, close, focus-lost, log, clock, music or end)";
     }
 
     /// Key and close lines are input-script lines, read by the input script's own parser.
@@ -321,6 +389,26 @@ private:
             return std::string("a replay holds the keys pads drove, not pad lines");
         }
         m_out.inputs.push_back({step, static_cast<ReplayInput::Kind>(event.kind), event.key});
+        return std::nullopt;
+    }
+
+    /// "N log TEXT": a line the input wrote to the log, escaped as replayInputLine writes it.
+    std::optional<std::string> logLine(int step, std::string_view rest) {
+        // One blank separates the verb from the text; a carriage return ends a CR LF line.
+        if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) {
+            rest.remove_prefix(1);
+        }
+        if (!rest.empty() && rest.back() == '\r') {
+            rest.remove_suffix(1);
+        }
+        std::string text;
+        if (auto problem = unescapeLogText(rest, text)) {
+            return problem;
+        }
+        if (text.empty()) {
+            return std::string("a log line needs the text it wrote");
+        }
+        m_out.log_lines.push_back({step, std::move(text)});
         return std::nullopt;
     }
 
@@ -455,7 +543,6 @@ private:
     bool m_have_seed = false;
     bool m_have_start = false;
     bool m_have_rand = false;
-    static constexpr std::size_t MAX_RAND_VALUES = 16;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
@@ -541,6 +628,7 @@ void addReplayInput(const ReplayInput& input, InputBatch& batch) {
         batch.focus_lost = true;
         return;
     }
+
     addScriptedEvent({input.step, static_cast<ScriptedEvent::Kind>(input.kind), input.key}, batch);
 }
 
@@ -562,6 +650,10 @@ std::string replayInputLine(const ReplayInput& input) {
     }
     line += "\n";
     return line;
+}
+
+std::string replayLogLine(const ReplayLogLine& line) {
+    return std::to_string(line.step) + " log " + escapeLogText(line.text) + "\n";
 }
 
 std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length) {

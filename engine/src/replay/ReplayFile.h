@@ -33,6 +33,13 @@ struct ReplayInput {
 /// Adds what input does to its step's batch.
 void addReplayInput(const ReplayInput& input, InputBatch& batch);
 
+/// A line the input wrote to the log in its step (a pad's connection): the pads themselves are
+/// not recorded, only the keys they drove, so a replay repeats their lines from here.
+struct ReplayLogLine {
+    int step = 0;
+    std::string text;
+};
+
 /// A status a music stream reported that its own commands did not imply, such as a song's end.
 struct ReplayStatusChange {
     int step = 0;   ///< the step of the query
@@ -64,8 +71,9 @@ struct Replay {
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
     /// that is not listed reads its predicted time throughout (see nextPredictedStart).
     std::map<int, std::vector<int64_t>> clock;
-    std::vector<ReplayInput> inputs;  ///< in step order
-    std::vector<ReplayMusic> musics;  ///< by stream number
+    std::vector<ReplayInput> inputs;       ///< in step order
+    std::vector<ReplayLogLine> log_lines;  ///< in step order
+    std::vector<ReplayMusic> musics;       ///< by stream number
     int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
     bool finished = false;    ///< the file has its end line (the recorded run shut down)
     int last_clock_line = 0;  ///< the line of the last clock line; 0 when there is none
@@ -97,6 +105,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// An input-script line ("<step> press <key>", "<step> release <key>", "<step> close") or
 /// "<step> focus-lost".
 [[nodiscard]] std::string replayInputLine(const ReplayInput& input);
+/// "<step> log <text>", with '\\', '#' and control characters of the text written as \\ and
+/// \xNN, so that nothing in it ends the line or starts a comment.
+[[nodiscard]] std::string replayLogLine(const ReplayLogLine& line);
 /// "<step> music <id> open <length>", or "<step> music <id> failed" when opened is false.
 [[nodiscard]] std::string replayMusicOpenLine(int step, int id, bool opened, int64_t length);
 /// "<step> music <id> <playing|paused|stopped> <query>".

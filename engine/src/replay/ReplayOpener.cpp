@@ -30,8 +30,10 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         return nullptr;
     }
     // The lanes come from the C run-time's rand(): another system's generator would play another
-    // game from the same seed. Files without the line (older ones) play as they always did.
-    if (!replay.rand_values.empty() && replay.rand_values != randFingerprint()) {
+    // game from the same seed. Files without the line (older ones) play as they always did; a
+    // line of fewer or more values than the recorder writes is compared as far as it goes.
+    const std::vector<int64_t> here = randValues(replay.rand_values.size());
+    if (!replay.rand_values.empty() && replay.rand_values != here) {
         const auto list = [](const std::vector<int64_t>& values) {
             std::string joined;
             for (const int64_t v : values) {
@@ -45,7 +47,7 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         error = path + ":" + std::to_string(replay.rand_line) +
                 ": recorded on a system whose rand() differs from this one's (first values after "
                 "srand(1): " +
-                list(replay.rand_values) + "; here: " + list(randFingerprint()) +
+                list(replay.rand_values) + "; here: " + list(here) +
                 "): the arrows would fall in other lanes, so it is not played";
         return nullptr;
     }

@@ -146,6 +146,11 @@ public:
         while (m_next < inputs.size() && inputs[m_next].step <= step) {
             addReplayInput(inputs[m_next++], batch);
         }
+        // The lines the recorded run's input wrote to the log, written again where they were.
+        const std::vector<ReplayLogLine>& lines = m_p_playback->replay().log_lines;
+        while (m_next_line < lines.size() && lines[m_next_line].step <= step) {
+            batch.log_lines.push_back(lines[m_next_line++].text);
+        }
         batch.close_requested = batch.close_requested || m_stopped;
     }
 
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<InputSource> m_p_live;
     std::shared_ptr<Playback> m_p_playback;
     std::size_t m_next = 0;
+    std::size_t m_next_line = 0;
     bool m_stopped = false;
 };
 

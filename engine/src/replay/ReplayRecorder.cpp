@@ -135,6 +135,9 @@ public:
         }
         // One write for the step's input, in the order the input manager applies it.
         std::string lines;
+        for (const std::string& text : batch.log_lines) {
+            lines += replayLogLine({step, text});
+        }
         if (batch.focus_lost) {
             lines +=
                 replayInputLine({step, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
