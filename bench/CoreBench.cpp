@@ -66,6 +66,7 @@ BENCHMARK(WorldUpdate)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true);
@@ -287,6 +288,12 @@ void printRows(const RunCollector& runs) {
                  metText(t10k < 5e-3));
         printRow("world update, t(10k) / t(1k)", formatSeconds(t10k), formatSeconds(t1k),
                  formatRatio(t10k / t1k), "<= 12", metText(t10k / t1k <= 12.0));
+    }
+    if (const auto* w100k = runs.find("WorldUpdate/100000"); w100k != nullptr && w10k != nullptr) {
+        const double t100k = RunCollector::realSeconds(*w100k);
+        const double t10k = RunCollector::realSeconds(*w10k);
+        printRow("world update, 100,000 movers (vs 10,000)", formatSeconds(t100k) + " per step",
+                 formatSeconds(t10k), formatRatio(t100k / t10k), "< 10 ms", metText(t100k < 10e-3));
     }
     // The query should cost about the same whatever the number of objects: judged as at most 3×
     // from 100 to 100,000 objects (1,000× more), where testing every object grows with N.

@@ -21,8 +21,16 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,6 +43,7 @@ struct Options {
     int steps = 1000;
     int frame_ms = 33;
     int sleep_ms = 10;
+    int priority_steps = 300;  ///< steps of each run at either priority, idle and loaded
 };
 
 bool takeInt(const char* arg, const char* flag, int& value) {
@@ -50,10 +59,11 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         if (!takeInt(argv[i], "--steps=", o.steps) &&
             !takeInt(argv[i], "--frame_ms=", o.frame_ms) &&
-            !takeInt(argv[i], "--sleep_ms=", o.sleep_ms)) {
+            !takeInt(argv[i], "--sleep_ms=", o.sleep_ms) &&
+            !takeInt(argv[i], "--priority_steps=", o.priority_steps)) {
             std::fprintf(stderr,
                          "bench_pacing: unknown argument '%s'\nusage: bench_pacing [--steps=N] "
-                         "[--frame_ms=M] [--sleep_ms=S]\n",
+                         "[--frame_ms=M] [--sleep_ms=S] [--priority_steps=P]\n",
                          argv[i]);
             return false;
         }
@@ -172,6 +182,62 @@ LoopResult engineLoop(const Options& o) {
     return summarise(starts, o.frame_ms);
 }
 
+// The engine's own loop (GameManager::run, which sets the loop's priority as configured) for
+// `steps` steps; afterwards this thread's scheduling is put back to normal for the next run.
+LoopResult runLoop(const Options& o, int steps, df::Configuration::LoopPriority priority) {
+    const dfbench::ScratchDir dir;
+    df::Configuration config = pacingConfig(dir.path(), o, df::Configuration::ClockMode::REAL);
+    config.loop_priority = priority;
+    config.max_steps = steps;
+    const dfbench::EngineSession engine(config);
+    dfbench::CrossingCounts counts;
+    if (!engine.ok() || !populate(dir.path(), counts)) {
+        return {};
+    }
+    std::vector<int64_t> starts;
+    starts.reserve(static_cast<std::size_t>(steps) + 1);
+    new StepStamps(starts);
+    df::GM().run();
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 0);
+    return summarise(starts, o.frame_ms);
+}
+
+/// Every core busy for the lifetime of this object: one spinning child process per core, at
+/// the normal priority, as a build or another game would load the machine.
+class FullLoad {
+public:
+    FullLoad() {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < std::max(1L, cores); ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile std::uint64_t spin = 0;
+                for (;;) {
+                    spin = spin + 1;
+                }
+            }
+            if (pid > 0) {
+                m_children.push_back(pid);
+            }
+        }
+    }
+    ~FullLoad() {
+        for (const pid_t pid : m_children) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    FullLoad(const FullLoad&) = delete;
+    FullLoad& operator=(const FullLoad&) = delete;
+    FullLoad(FullLoad&&) = delete;
+    FullLoad& operator=(FullLoad&&) = delete;
+
+private:
+    std::vector<pid_t> m_children;
+};
+
 // The naive loop: run the step (its clock virtual, so it never sleeps itself), then sleep for
 // whatever is left of the frame.
 LoopResult sleepTheRestLoop(const Options& o) {
@@ -264,6 +330,66 @@ std::string spreadText(const dfbench::Spread& s) {
     return buf.data();
 }
 
+/// The engine's loop at normal and at raised priority, on an idle machine and with every core
+/// busy, each beside the raw overshoot of a normal-priority thread sleeping meanwhile.
+template <typename ErrorText, typename OvershootText>
+void priorityRows(const Options& o, ErrorText errorText, OvershootText overshootText) {
+    using P = df::Configuration::LoopPriority;
+    struct Case {
+        const char* name;
+        bool loaded;
+        P priority;
+    };
+    constexpr std::array<Case, 4> CASES{{{"idle, normal priority", false, P::NORMAL},
+                                         {"idle, raised priority", false, P::RAISED},
+                                         {"every core busy, normal priority", true, P::NORMAL},
+                                         {"every core busy, raised priority", true, P::RAISED}}};
+    std::array<LoopResult, 4> results{};
+    std::array<dfbench::Spread, 4> raw{};
+    for (std::size_t i = 0; i < CASES.size(); ++i) {
+        std::optional<FullLoad> load;
+        if (CASES[i].loaded) {
+            load.emplace();
+        }
+        OvershootSampler sampler(o.sleep_ms);
+        results[i] = runLoop(o, o.priority_steps, CASES[i].priority);
+        sampler.stop();
+        raw[i] = sampler.between(results[i].begin_ns, results[i].end_ns);
+        std::printf("%s: |period - frame| %s; overshoot meanwhile %s\n", CASES[i].name,
+                    spreadText(results[i].error_ms).c_str(), spreadText(raw[i]).c_str());
+    }
+    const std::string steps = std::to_string(o.priority_steps);
+    for (std::size_t i = 0; i < CASES.size(); ++i) {
+        if (!results[i].ok) {
+            dfbench::printRow(std::string("pacing, ") + CASES[i].name, "not measured", "", "", "",
+                              "-");
+            continue;
+        }
+        // Against the overshoot of a normal-priority sleeper under the same load: what the loop
+        // would see without any help. The raised loop under load is judged against the sleeper
+        // of the normal-priority run under load, which no real-time thread of ours competed with.
+        const bool judged = CASES[i].priority == P::RAISED && CASES[i].loaded;
+        const dfbench::Spread& reference = judged ? raw[i - 1] : raw[i];
+        std::string reference_text = overshootText(reference);
+        if (judged) {
+            std::array<char, 112> buf{};
+            std::snprintf(buf.data(), buf.size(),
+                          "overshoot in the normal-priority run: p99 %.3f ms (median %.3f ms)",
+                          reference.p99, reference.median);
+            reference_text = buf.data();
+        }
+        dfbench::printRow(
+            std::string("pacing, ") + CASES[i].name + ", " + steps +
+                " steps: |period - frame_time| (vs raw overshoot " +
+                (judged ? "of the normal-priority run under load)" : "meanwhile)"),
+            errorText(results[i]), reference_text,
+            reference.p99 > 0.0 ? dfbench::formatRatio(results[i].error_ms.p99 / reference.p99)
+                                : "",
+            judged ? "p99 <= 1x overshoot p99" : "",
+            judged ? dfbench::metText(results[i].error_ms.p99 <= reference.p99) : "-");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,5 +461,6 @@ int main(int argc, char** argv) {
         overshootText(raw_naive),
         raw_naive.p99 > 0.0 ? dfbench::formatRatio(naive.error_ms.p99 / raw_naive.p99) : "", "",
         "-");
+    priorityRows(o, errorText, overshootText);
     return 0;
 }

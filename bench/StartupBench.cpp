@@ -10,6 +10,7 @@
 // Usage: bench_startup [--runs=10] [--memory_seconds=10] [--game_dir=DIR] [--glcount=LIB]
 
 #include "BenchSupport.h"
+#include "Floor.h"
 
 #include <algorithm>
 #include <array>
@@ -155,6 +156,34 @@ struct KeyAt {
     const char* key;
 };
 
+/// Waits for a started child to exit, sending the keys when they are due and, when asked,
+/// sampling how its resident memory splits between its own (anonymous) pages and mapped files.
+void watch(pid_t pid, const std::vector<KeyAt>& keys, bool sample_memory, GameRun& run) {
+    std::size_t next_key = 0;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            break;
+        }
+        const int64_t now = dfbench::monotonicNanos();
+        if (next_key < keys.size() &&
+            now >= run.exec_ns + static_cast<int64_t>(keys[next_key].seconds * 1e9)) {
+            if (runTool({"xdotool", "key", keys[next_key].key}) != 0) {
+                std::fprintf(stderr, "bench_startup: xdotool key %s failed\n", keys[next_key].key);
+            }
+            ++next_key;
+        }
+        if (sample_memory) {
+            sampleMemory(pid, run.memory);
+        }
+        usleep(SAMPLE_US);
+    }
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.max_rss_kb = usage.ru_maxrss;
+}
+
 /// Runs the staged game once with the given configuration text; the counting library is
 /// preloaded when window is true. With sample_memory, /proc is read every few milliseconds.
 GameRun runGame(const Options& o, const std::string& config, bool window,
@@ -190,31 +219,7 @@ GameRun runGame(const Options& o, const std::string& config, bool window,
         execve(args[0], const_cast<char* const*>(args.data()), environ);
         _exit(127);
     }
-    // Until the game exits: send the keys when they are due and, when asked, sample how its
-    // resident memory splits between its own (anonymous) pages and mapped files.
-    std::size_t next_key = 0;
-    int status = 0;
-    rusage usage{};
-    for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid || (done < 0 && errno != EINTR)) {
-            break;
-        }
-        const int64_t now = dfbench::monotonicNanos();
-        if (next_key < keys.size() &&
-            now >= run.exec_ns + static_cast<int64_t>(keys[next_key].seconds * 1e9)) {
-            if (runTool({"xdotool", "key", keys[next_key].key}) != 0) {
-                std::fprintf(stderr, "bench_startup: xdotool key %s failed\n", keys[next_key].key);
-            }
-            ++next_key;
-        }
-        if (sample_memory) {
-            sampleMemory(pid, run.memory);
-        }
-        usleep(SAMPLE_US);
-    }
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.max_rss_kb = usage.ru_maxrss;
+    watch(pid, keys, sample_memory, run);
     run.first_swap_ns = stampOf(stamps, "first_swap");
     run.first_drawn_swap_ns = stampOf(stamps, "first_drawn_swap");
     run.log = readAll(log_path);
@@ -222,6 +227,41 @@ GameRun runGame(const Options& o, const std::string& config, bool window,
     if (!run.ok) {
         std::fprintf(stderr, "bench_startup: the game exited with %d; its log:\n%s\n",
                      run.exit_code, run.log.c_str());
+    }
+    return run;
+}
+
+/// Runs the bare-SFML floor program once, with the counting library preloaded, the same way.
+GameRun runFloorProgram(const Options& o, const std::vector<std::string>& floor_args,
+                        bool sample_memory) {
+    const dfbench::ScratchDir dir;
+    GameRun run;
+    const std::filesystem::path stamps = dir.path() / "stamps";
+    std::vector<std::string> command{dfbench::floorProgram()};
+    command.insert(command.end(), floor_args.begin(), floor_args.end());
+    run.exec_ns = dfbench::monotonicNanos();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("bench_startup: fork");
+        return run;
+    }
+    if (pid == 0) {
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        setenv("LD_PRELOAD", o.glcount.c_str(), 1);
+        setenv("DF_GLCOUNT_STAMPS", stamps.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& a : command) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    watch(pid, {}, sample_memory, run);
+    run.first_swap_ns = stampOf(stamps, "first_swap");
+    run.ok = run.exit_code == 0;
+    if (!run.ok) {
+        std::fprintf(stderr, "bench_startup: the floor program exited with %d\n", run.exit_code);
     }
     return run;
 }
@@ -243,17 +283,22 @@ void startUpRows(const Options& o) {
     const std::string config = "random_seed = 1\nmax_steps = 10\n";
     std::vector<double> drawn_ms;
     std::vector<double> first_swap_ms;
+    std::vector<double> floor_ms;
+    // The game and the floor take turns, so that load from elsewhere falls on both alike.
     for (int i = 0; i < o.runs; ++i) {
         const GameRun run = runGame(o, config, true, {}, false);
-        if (!run.ok || run.first_drawn_swap_ns == 0) {
-            continue;
+        if (run.ok && run.first_drawn_swap_ns != 0) {
+            drawn_ms.push_back(static_cast<double>(run.first_drawn_swap_ns - run.exec_ns) / 1e6);
+            first_swap_ms.push_back(static_cast<double>(run.first_swap_ns - run.exec_ns) / 1e6);
         }
-        drawn_ms.push_back(static_cast<double>(run.first_drawn_swap_ns - run.exec_ns) / 1e6);
-        first_swap_ms.push_back(static_cast<double>(run.first_swap_ns - run.exec_ns) / 1e6);
+        const GameRun floor = runFloorProgram(o, {"first-frame"}, false);
+        if (floor.ok && floor.first_swap_ns != 0) {
+            floor_ms.push_back(static_cast<double>(floor.first_swap_ns - floor.exec_ns) / 1e6);
+        }
     }
     if (drawn_ms.empty()) {
         dfbench::printRow("start-up", "not measured: no run showed a drawn frame", "", "",
-                          "< 300 ms", "-");
+                          "<= 1.15x the bare window", "-");
         return;
     }
     const dfbench::Spread drawn = dfbench::spreadOf(drawn_ms);
@@ -262,11 +307,22 @@ void startUpRows(const Options& o) {
         "start-up over %zu runs: first drawn frame median %.1f ms, max %.1f ms; first "
         "swap median %.1f ms\n",
         drawn_ms.size(), drawn.median, drawn.max, first.median);
-    dfbench::printRow("start-up: exec to first drawn frame shown, median of " +
-                          std::to_string(drawn_ms.size()) + " runs (max)",
-                      msText(drawn.median) + " (" + msText(drawn.max) + ")",
-                      msText(first.median) + " to the first (blank) swap", "", "< 300 ms",
-                      dfbench::metText(drawn.median < 300.0));
+    const std::string row = "start-up: exec to first drawn frame shown, median of " +
+                            std::to_string(drawn_ms.size()) +
+                            " runs (vs bare SFML: the same window, one cleared frame shown)";
+    const std::string figure = msText(drawn.median) + " (max " + msText(drawn.max) +
+                               "; first, blank swap " + msText(first.median) + ")";
+    if (floor_ms.empty()) {
+        dfbench::printRow(row, figure, "not measured: the floor program did not run", "",
+                          "<= 1.15x", "-");
+        return;
+    }
+    const dfbench::Spread bare = dfbench::spreadOf(floor_ms);
+    std::printf("floor start-up over %zu runs: median %.1f ms, max %.1f ms\n", floor_ms.size(),
+                bare.median, bare.max);
+    dfbench::printRow(row, figure, msText(bare.median) + " (max " + msText(bare.max) + ")",
+                      dfbench::formatRatio(drawn.median / bare.median), "<= 1.15x",
+                      dfbench::metText(drawn.median <= 1.15 * bare.median));
 }
 
 void memoryRows(const Options& o) {
@@ -280,8 +336,14 @@ void memoryRows(const Options& o) {
         "audio = simulated\nmax_steps = " +
         std::to_string(steps) + "\n";
     const GameRun headless = runGame(o, headless_config, false, {}, true);
+    // The floor: the same window, cleared at 30 frames a second, and one song streamed on the
+    // same device for as long as the game runs.
+    const std::string wav = (std::filesystem::path(o.game_dir) / "sounds" / "tetris.wav").string();
+    const GameRun bare =
+        runFloorProgram(o, {"memory", wav, std::to_string(o.memory_seconds)}, true);
     if (!window.ok) {
-        dfbench::printRow("memory", "not measured: the game did not run", "", "", "< 60 MB", "-");
+        dfbench::printRow("memory", "not measured: the game did not run", "", "",
+                          "own pages <= bare + 5 MB", "-");
         return;
     }
     const bool song_ran = window.log.find("ARROW SPAWNED") != std::string::npos;
@@ -294,6 +356,30 @@ void memoryRows(const Options& o) {
                          mbText(window.memory.shmem_kb) + ")";
     if (!song_ran) {
         figure += "; song 1 did not start: keys not delivered?";
+    }
+    if (bare.ok) {
+        const std::string reference = mbText(bare.max_rss_kb) + " (own pages " +
+                                      mbText(bare.memory.anon_kb) + ", mapped files " +
+                                      mbText(bare.memory.file_kb) + ", shared " +
+                                      mbText(bare.memory.shmem_kb) + ")";
+        dfbench::printRow(
+            "memory: peak RSS in a window with audio, 4 songs loaded, title and song 1 streamed "
+            "(vs bare SFML: the same window and one WAV streamed on the same device)",
+            figure, reference,
+            dfbench::formatRatio(static_cast<double>(window.max_rss_kb) /
+                                 static_cast<double>(bare.max_rss_kb)),
+            "", "-");
+        const int64_t extra_kb = window.memory.anon_kb - bare.memory.anon_kb;
+        dfbench::printRow("memory: own pages above bare SFML's (vs 5 MB allowed)",
+                          mbText(extra_kb) + " (" + mbText(window.memory.anon_kb) + " - " +
+                              mbText(bare.memory.anon_kb) + ")",
+                          "5.0 MB",
+                          dfbench::formatRatio(static_cast<double>(extra_kb) / (5.0 * 1024.0)),
+                          "own pages <= bare + 5 MB", dfbench::metText(extra_kb <= 5L * 1024));
+    } else {
+        dfbench::printRow("memory: peak RSS in a window with audio (vs bare SFML)", figure,
+                          "not measured: the floor program did not run", "",
+                          "own pages <= bare + 5 MB", "-");
     }
     const std::string reference = headless.ok ? mbText(headless.max_rss_kb) + " (own pages " +
                                                     mbText(headless.memory.anon_kb) + ")"

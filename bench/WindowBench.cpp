@@ -5,6 +5,7 @@
 // library (bench/GlCount.cpp) is preloaded. Prints the console report, then the summary rows.
 
 #include "BenchSupport.h"
+#include "Floor.h"
 #include "RunCollector.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -632,6 +634,32 @@ std::string perFrameCpu(const Paced& p) {
     return percent(p.share()) + " CPU, " + dfbench::formatSeconds(p.perFrame()) + "/frame";
 }
 
+/// The full frame against bare SFML drawing the same 1,920 glyph quads in one draw a frame.
+void printFloorRows(const RunCollector& runs, const std::map<std::string, double>& floor) {
+    using dfbench::formatSeconds;
+    const auto* frame = runs.find("WindowFrame/1");
+    const auto* base = runs.find("WindowFrame/0");
+    if (frame == nullptr || base == nullptr || !floor.contains("quads_cpu") ||
+        !floor.contains("clear_cpu")) {
+        dfbench::printRow("drawing, window 80x24 frame vs bare SFML quads",
+                          "not measured: the floor program did not run", "", "", "<= 1.1x", "-");
+        return;
+    }
+    const double cpu = RunCollector::cpuSeconds(*frame);
+    const double quads = floor.at("quads_cpu");
+    dfbench::printRow(
+        "drawing, window 80x24 frame, every character changing: CPU per frame (vs bare SFML: the "
+        "same 1,920 glyph quads from the font texture, one draw a frame)",
+        formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(*frame)) + " wall)",
+        formatSeconds(quads) + " (" + formatSeconds(floor.at("quads_wall")) + " wall)",
+        dfbench::formatRatio(cpu / quads), "<= 1.1x", dfbench::metText(cpu <= 1.1 * quads));
+    const double clear = floor.at("clear_cpu");
+    const double cpu_base = RunCollector::cpuSeconds(*base);
+    dfbench::printRow("drawing, window clear-and-display: CPU per frame (vs bare SFML clearing)",
+                      formatSeconds(cpu_base), formatSeconds(clear),
+                      dfbench::formatRatio(cpu_base / clear), "", "-");
+}
+
 void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, const Paced& title,
                const Paced& title_music) {
     using dfbench::formatRatio;
@@ -770,6 +798,7 @@ int main(int argc, char** argv) {
                       "-");
 #endif
     printRows(runs, empty, full, title, title_music);
+    printFloorRows(runs, dfbench::runFloor({"quads", dfbench::fontPath(), std::to_string(FRAMES)}));
     const int song_steps = std::max(150, paced_steps * 2);
     const SongRuns songs{
         songRun(song_steps, 60, Redraw::CHANGED),

@@ -159,6 +159,7 @@ set(ARROWBEAT_CHANGELOG "@ARROWBEAT_CHANGELOG@")
 set(ARROWBEAT_FONT_SOURCE "@ARROWBEAT_FONT_SOURCE@")
 set(ARROWBEAT_BUNDLE_FONT "@ARROWBEAT_BUNDLE_FONT@")
 set(ARROWBEAT_INSTALL_BINARY_DIR "@ARROWBEAT_INSTALL_BINARY_DIR@")
+set(DF_PACKAGE_VERSION "@DF_VERSION@")
 ]] @ONLY)
 
 # cmake --build <build> --target deb: the package in <build>/, its path on the last line.
@@ -177,4 +178,16 @@ add_custom_target(deb
 add_dependencies(deb ${_deb_depends})
 unset(_deb_depends)
 unset(_target)
+
+# cmake --build <build> --target deb-dev: libdf-dev, the engine's development package, beside it.
+if(TARGET df)
+  add_custom_target(deb-dev
+    COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}" "-DOUTPUT_DIR=${CMAKE_BINARY_DIR}"
+            "-DWORK_DIR=${CMAKE_BINARY_DIR}/deb-dev"
+            -P "${PROJECT_SOURCE_DIR}/cmake/InstallDevPackage.cmake"
+    COMMENT "Making the engine's development package"
+    USES_TERMINAL
+    VERBATIM)
+  add_dependencies(deb-dev df)
+endif()
 unset(_packaging)

@@ -45,42 +45,10 @@ function(run log)
   endif()
 endfunction()
 
-# --- the maintainer -----------------------------------------------------------------------------
-set(email "$ENV{DEBEMAIL}")
-set(name "$ENV{DEBFULLNAME}")
-if(email STREQUAL "")
-  fail("DEBEMAIL is not set. Debian's tools take the package's Maintainer from DEBEMAIL and "
-       "DEBFULLNAME, for example:\n  export DEBFULLNAME='Ada Lovelace' DEBEMAIL=ada@example.org")
-endif()
-if(email MATCHES "^(.*[^ ]) *<([^<>]+)>$")
-  if(name STREQUAL "")
-    set(name "${CMAKE_MATCH_1}")
-  endif()
-  set(email "${CMAKE_MATCH_2}")
-endif()
-if(name STREQUAL "")
-  fail("DEBFULLNAME is not set (or give DEBEMAIL as \"Name <address>\")")
-endif()
-if(NOT email MATCHES "^[^@ ]+@[^@ ]+\\.[^@ .]+$")
-  fail("DEBEMAIL '${email}' is not a mail address")
-endif()
-set(ARROWBEAT_MAINTAINER "${name} <${email}>")
-
-# --- the time every file carries ----------------------------------------------------------------
-set(epoch "$ENV{SOURCE_DATE_EPOCH}")
-if(epoch STREQUAL "")
-  execute_process(COMMAND git -C "${ARROWBEAT_SOURCE_DIR}" log -1 --format=%ct
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE epoch ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
-    arrowbeat_read_changelog("${ARROWBEAT_CHANGELOG}")
-    execute_process(COMMAND date -u -d "${ARROWBEAT_CHANGELOG_0_DATE}" +%s
-                    OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
-  endif()
-endif()
-if(NOT epoch MATCHES "^[0-9]+$")
-  fail("SOURCE_DATE_EPOCH '${epoch}' is not a number of seconds")
-endif()
-set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
+# --- the maintainer and the time every file carries ------------------------------------------
+include("${ARROWBEAT_SOURCE_DIR}/cmake/DebMaintainer.cmake")
+deb_maintainer(ARROWBEAT_MAINTAINER "arrowbeat package")
+deb_source_date_epoch(epoch "arrowbeat package" "${ARROWBEAT_SOURCE_DIR}" "${ARROWBEAT_CHANGELOG}")
 
 # --- the tree -----------------------------------------------------------------------------------
 set(root "${WORK_DIR}/root")

@@ -75,10 +75,16 @@ std::vector<std::string> assetFolders() {
 
 }  // namespace
 
+df::Configuration gameDefaults() {
+    df::Configuration defaults;
+    defaults.window_title = "arrowbeat";
+    return defaults;
+}
+
 bool startUpGame() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     df::setGameInputs(assetFolders());
-    if (df::GM().startUp() != 0) {
+    if (df::GM().startUpWithDefaults(gameDefaults()) != 0) {
         df::LM().writeLog("Error starting game manager!");
         df::GM().shutDown();
         return false;

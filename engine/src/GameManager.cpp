@@ -15,6 +15,7 @@
 #include "df/WorldManager.h"
 #include "platform/DisplayBackend.h"
 #include "platform/LogFallback.h"
+#include "platform/LoopPriority.h"
 #include "platform/Platform.h"
 #include "platform/StopSignals.h"
 #include "platform/TimeSource.h"
@@ -82,8 +83,10 @@ GameManager& GameManager::getInstance() {
     return instance;
 }
 
-int GameManager::startUp() {
-    Configuration config;
+int GameManager::startUp() { return startUpWithDefaults(Configuration{}); }
+
+int GameManager::startUpWithDefaults(const Configuration& defaults) {
+    Configuration config = defaults;
     m_pending_notes.clear();
     readConfigFile(config);
     return startUp(config);
@@ -217,7 +220,7 @@ std::optional<OutputClash> GameManager::findClash() {
 
 int GameManager::openLog() {
     const std::string log_path = logPath(m_config);
-    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path)) {
+    if (LM().startUp(log_path) != 0 && !goOnWithoutLog(log_path, m_config.window_title)) {
         m_pending_notes.clear();
         return -1;
     }
@@ -283,6 +286,17 @@ void GameManager::shutDown() {
 }
 
 void GameManager::run() {
+    // A step that wakes late is late for good: on the real clock the loop asks for the
+    // scheduling that wakes it soonest, so a busy machine delays it less. With a replay the line
+    // is left out: it would read the clock, and a replay watched headless (on the virtual clock)
+    // would not, so the recorded readings would no longer line up.
+    if (m_config.clock == Configuration::ClockMode::REAL &&
+        m_config.loop_priority == Configuration::LoopPriority::RAISED) {
+        const std::string granted = raiseLoopPriority();
+        if (!m_p_replay) {
+            LM().writeLog("pacing: the game loop runs at %s", granted.c_str());
+        }
+    }
     while (!m_game_over) {
         step();
     }

@@ -91,6 +91,8 @@ constexpr Names<C::Audio, 2> AUDIO_NAMES{
     {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}};
 constexpr Names<C::FrameRedraw, 2> FRAME_REDRAW_NAMES{
     {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}};
+constexpr Names<C::LoopPriority, 2> LOOP_PRIORITY_NAMES{
+    {{"raised", C::LoopPriority::RAISED}, {"normal", C::LoopPriority::NORMAL}}};
 
 Problem readSeed(std::string_view /*key*/, std::string_view value, C& config) {
     const std::optional<std::int64_t> seed = parseDecimal(value, true);
@@ -140,9 +142,11 @@ std::string showPadBindings(const C& config) { return config.pad_bindings.empty(
 
 // The engine's settings. To add one: a field in Configuration (df/Configuration.h) whose
 // initialiser is the default, a row here (key, family or not, the default as text, how it is
-// read and shown), and a line for it in packaging/df-config.txt ("# key = default") and in the
-// settings table of docs/playing.md. Settings.test.cpp fails until all four agree.
-const std::array<Setting, 24> SETTINGS = {{
+// read and shown), and a line for it in the game's packaging/df-config.txt ("# key = default")
+// and in the settings table of docs/playing.md, which show the game's defaults. The tests
+// Settings.test.cpp (table and Configuration) and SettingsDocs.test.cpp (table and the game's
+// two lists) fail until all four agree.
+const std::array<Setting, 25> SETTINGS = {{
     {"window_horizontal_pixels", false, "1024", readWhole<&C::window_horizontal_pixels, 1, 16384>,
      showWhole<&C::window_horizontal_pixels>},
     {"window_vertical_pixels", false, "768", readWhole<&C::window_vertical_pixels, 1, 16384>,
@@ -151,8 +155,7 @@ const std::array<Setting, 24> SETTINGS = {{
      showWhole<&C::window_horizontal_chars>},
     {"window_vertical_chars", false, "24", readWhole<&C::window_vertical_chars, 1, 1000>,
      showWhole<&C::window_vertical_chars>},
-    {"window_title", false, "arrowbeat", readText<&C::window_title, true>,
-     showText<&C::window_title>},
+    {"window_title", false, "df", readText<&C::window_title, true>, showText<&C::window_title>},
     {"frame_time", false, "33", readWhole<&C::frame_time, 1, 1000>, showWhole<&C::frame_time>},
     {"random_seed", false, "0", readSeed, showSeed},
     {"log_file", false, "df.log", readText<&C::log_file, false>, showText<&C::log_file>},
@@ -171,6 +174,8 @@ const std::array<Setting, 24> SETTINGS = {{
     {"render_rate", false, "0", readRenderRate, showRenderRate},
     {"frame_redraw", false, "changed", readChoice<&C::frame_redraw, FRAME_REDRAW_NAMES>,
      showChoice<&C::frame_redraw, FRAME_REDRAW_NAMES>},
+    {"loop_priority", false, "raised", readChoice<&C::loop_priority, LOOP_PRIORITY_NAMES>,
+     showChoice<&C::loop_priority, LOOP_PRIORITY_NAMES>},
     {"fullscreen", false, "false", readControl, showSwitch<&C::fullscreen>},
     {"music_volume", false, "100", readControl, showWhole<&C::music_volume>},
     {"bind_", true, "", readControl, showKeyBindings},

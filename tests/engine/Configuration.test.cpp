@@ -67,6 +67,7 @@ std::vector<std::string> describe(const Config& c) {
         line("pad_log", c.pad_log),
         line("render_rate", c.render_rate),
         line("frame_redraw", static_cast<int>(c.frame_redraw)),
+        line("loop_priority", static_cast<int>(c.loop_priority)),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -158,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"RenderRateStepIsCaseSensitive", "render_rate = Step\n", 1, "render_rate"},
         BadConfig{"RenderRateEmpty", "render_rate =\n", 1, "render_rate"},
         BadConfig{"FrameRedrawUnknown", "frame_redraw = some\n", 1, "frame_redraw"},
+        BadConfig{"LoopPriorityUnknown", "loop_priority = high\n", 1, "loop_priority"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
@@ -218,6 +220,7 @@ TEST(Configuration, ReadsEveryKey) {
         "replay_play = in.replay\n"
         "render_rate = 120\n"
         "frame_redraw = full\n"
+        "loop_priority = normal\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
@@ -248,6 +251,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "pad_log=1",
                                     "render_rate=120",
                                     "frame_redraw=1",
+                                    "loop_priority=1",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",

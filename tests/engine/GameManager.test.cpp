@@ -44,6 +44,34 @@ TEST(GameManagerStartUp, ReadsTheConfigurationFileAndSetsBoundaryAndView) {
     df::GM().shutDown();
 }
 
+// The engine's own defaults, or a game's given at start-up; the file's lines win over either.
+TEST(GameManagerStartUp, AGamesDefaultsComeBeforeTheConfigurationFile) {
+    struct Case {
+        const char* name;
+        bool game_defaults;
+        const char* file;
+        const char* title;
+        int frame_time;
+    };
+    const Case cases[] = {
+        {"engine's", false, "", "df", 33},
+        {"game's", true, "", "my game", 20},
+        {"file over game's", true, "window_title = from file\nframe_time = 25\n", "from file", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        writeFile("df-config.txt", headlessConfigText(c.file));
+        df::Configuration defaults;
+        defaults.window_title = "my game";
+        defaults.frame_time = 20;
+        ASSERT_EQ(c.game_defaults ? df::GM().startUpWithDefaults(defaults) : df::GM().startUp(), 0);
+        EXPECT_EQ(df::GM().getConfiguration().window_title, c.title);
+        EXPECT_EQ(df::GM().getFrameTime(), c.frame_time);
+        df::GM().shutDown();
+    }
+}
+
 TEST(GameManagerStartUp, ConfigurationProblemsAreLoggedWithFileAndLine) {
     TempDir dir;
     writeFile("cfg.txt", headlessConfigText("frame_time = fast\nbogus = 1\n"));

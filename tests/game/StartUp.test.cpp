@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace gametest {
 namespace {
 
@@ -79,6 +81,22 @@ TEST(StartUp, CreatesOnlyTheTitleScreenWithItsMusicLooping) {
     GameRun::step(2 * 10000 / FRAME_MS + 2);
     EXPECT_EQ(p_title->getStatus(), sf::SoundSource::Playing);
     EXPECT_TRUE(df::LM().getFlush());
+}
+
+// The engine's default title is its own; the game shows its name unless its file says otherwise.
+TEST(StartUp, TheWindowTitleIsTheGamesNameUnlessConfigured) {
+    EXPECT_EQ(gameDefaults().window_title, "arrowbeat");
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "arrowbeat"},
+        {"window_title = practice\n", "practice"},
+    };
+    for (const auto& [config, title] : cases) {
+        Assets assets;
+        assets.extra_config = config;
+        const GameRun game(assets);
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(df::GM().getConfiguration().window_title, title);
+    }
 }
 
 TEST(StartUp, AFailedEngineStartIsLoggedAndShutDown) {

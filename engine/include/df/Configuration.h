@@ -43,12 +43,15 @@ struct Configuration {
     /// What a window draws for a frame: only where it differs from the one on screen, where the
     /// driver can show part of a frame (CHANGED), or always the whole frame (FULL).
     enum class FrameRedraw { CHANGED, FULL };
+    /// The game loop's scheduling on the real clock: as high as the system grants (RAISED), or
+    /// left as the process was started (NORMAL).
+    enum class LoopPriority { RAISED, NORMAL };
 
     int window_horizontal_pixels = 1024;
     int window_vertical_pixels = 768;
     int window_horizontal_chars = 80;
     int window_vertical_chars = 24;
-    std::string window_title = "arrowbeat";
+    std::string window_title = "df";
     int frame_time = 33;      ///< milliseconds per step
     int64_t random_seed = 0;  ///< 0: the time; -1: leave the seed alone; other: that seed
     std::string log_file = "df.log";
@@ -72,6 +75,7 @@ struct Configuration {
     /// RENDER_RATE_STEP shows one frame per step, any other value that many frames a second.
     int render_rate = RENDER_RATE_DISPLAY;
     FrameRedraw frame_redraw = FrameRedraw::CHANGED;
+    LoopPriority loop_priority = LoopPriority::RAISED;
 
     static constexpr int RENDER_RATE_DISPLAY = 0;
     static constexpr int RENDER_RATE_STEP = -1;

@@ -25,6 +25,9 @@ public:
     /// Reads the configuration (DF_CONFIG, else "df-config.txt"; missing means defaults),
     /// then starts every manager. Returns 0, or -1 when anything needed failed.
     int startUp();
+    /// The same over a game's own defaults instead of the engine's (its window title, say):
+    /// what the configuration file sets still wins.
+    int startUpWithDefaults(const Configuration& defaults);
     /// Starts every manager with the given settings, without reading a configuration file.
     int startUp(const Configuration& config);
     /// Sets the game-over flag, deletes every object and stops every manager, the log last.

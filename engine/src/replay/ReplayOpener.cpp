@@ -29,9 +29,9 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         error = located(path, problem);
         return nullptr;
     }
-    // The lanes come from the C run-time's rand(): another system's generator would play another
-    // game from the same seed. Files without the line (older ones) play as they always did; a
-    // line of fewer or more values than the recorder writes is compared as far as it goes.
+    // A game's chances come from the C run-time's rand(): another system's generator would play
+    // another run from the same seed. Files without the line (older ones) play as they always did;
+    // a line of fewer or more values than the recorder writes is compared as far as it goes.
     const std::vector<int64_t> here = randValues(replay.rand_values.size());
     if (!replay.rand_values.empty() && replay.rand_values != here) {
         const auto list = [](const std::vector<int64_t>& values) {
@@ -48,7 +48,7 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
                 ": recorded on a system whose rand() differs from this one's (first values after "
                 "srand(1): " +
                 list(replay.rand_values) + "; here: " + list(here) +
-                "): the arrows would fall in other lanes, so it is not played";
+                "): the run would not be the one recorded, so it is not played";
         return nullptr;
     }
     // The world's size and the step length shape the run; a replay played with others would

@@ -2,6 +2,6 @@
 
 namespace df {
 
-bool goOnWithoutLog(const std::string& /*path*/) { return false; }
+bool goOnWithoutLog(const std::string& /*path*/, const std::string& /*caption*/) { return false; }
 
 }  // namespace df

@@ -27,7 +27,7 @@ std::wstring wide(const std::string& utf8) {
 
 }  // namespace
 
-bool goOnWithoutLog(const std::string& path) {
+bool goOnWithoutLog(const std::string& path, const std::string& caption) {
     if (hasStandardError()) {
         return false;
     }
@@ -36,7 +36,8 @@ bool goOnWithoutLog(const std::string& path) {
         const std::wstring text = L"The log file cannot be created:\n\n" + wide(path) +
                                   L"\n\n(The folder may be read-only.) The game goes on without "
                                   L"a log.";
-        MessageBoxW(nullptr, text.c_str(), L"arrowbeat", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+        MessageBoxW(nullptr, text.c_str(), wide(caption).c_str(),
+                    MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
     }
     return true;
 }
