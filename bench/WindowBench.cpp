@@ -6,6 +6,7 @@
 
 #include "BenchSupport.h"
 #include "Floor.h"
+#include "InputRows.h"
 #include "RunCollector.h"
 #include "df/DisplayManager.h"
 #include "df/EventStep.h"
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -319,8 +321,11 @@ Paced pacedWindow(int steps, Scene scene) {
 }
 
 #if DF_BENCH_HAS_GAME
-Paced pacedTitle(int steps, const char* audio) {
+Paced pacedTitle(int steps, const char* audio, const std::function<void()>& after_start_up = {}) {
     const GameSession game("real", audio);
+    if (game.ok() && after_start_up) {
+        after_start_up();
+    }
     return game.ok() ? runPaced(steps) : Paced{};
 }
 #endif
@@ -406,6 +411,23 @@ private:
 };
 
 void makeRisingArrow(int lane, float row) { new RisingArrow(lane, row); }
+
+/// The song screen (still part and eight rising arrows) paced on the real clock at the display's
+/// rate, as a player sees it: its CPU share.
+Paced pacedSong(int steps, const std::function<void()>& after_start_up) {
+    const dfbench::ScratchDir dir;
+    const dfbench::EngineSession engine(
+        windowConfig(dir.path(), df::Configuration::ClockMode::REAL, Redraw::CHANGED));
+    if (!engine.ok()) {
+        return {};
+    }
+    after_start_up();
+    new StillScreen;
+    for (int i = 0; i < 8; ++i) {
+        makeRisingArrow(i % 4, 4.0F + 2.5F * static_cast<float>(i));
+    }
+    return runPaced(steps);
+}
 
 /// The song screen stepped on the real clock at a render rate: frames, their CPU, the largest
 /// jump of an arrow between frames, step pacing and key-to-photon latency.
@@ -806,6 +828,18 @@ int main(int argc, char** argv) {
         songRun(song_steps, df::Configuration::RENDER_RATE_STEP, Redraw::FULL),
     };
     printSongRows(runs, songs);
+    dfbench::printKeyStampRows(std::max(30, paced_steps / 2));
+    const auto share = [](const Paced& p) { return p.ok ? p.share() : -1.0; };
+#if DF_BENCH_HAS_GAME
+    dfbench::printInputCpuRow(
+        "input: CPU of the idle title screen, window read while the loop waits",
+        [&](const std::function<void()>& after) {
+            return share(pacedTitle(paced_steps, "simulated", after));
+        });
+#endif
+    dfbench::printInputCpuRow(
+        "input: CPU of the song screen (60 fps), window read while the loop waits",
+        [&](const std::function<void()>& after) { return share(pacedSong(paced_steps, after)); });
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "GameStart.h"
 #include "Lane.h"
 #include "SongSelect.h"
+#include "TimingLabel.h"
 #include "df/EventStep.h"
 #include "df/Sprite.h"
 #include "df/WorldManager.h"
@@ -15,7 +16,7 @@ namespace {
 constexpr char COUNTER_TYPE[] = "ViewObject";
 
 /// The types the clearing walk removes, tested in this order.
-constexpr std::array<const char*, 10> CLEARED_TYPES{
+constexpr std::array<const char*, 11> CLEARED_TYPES{
     SONG_SELECT_TYPE,
     COUNTER_TYPE,
     LANES[LANE_DOWN].target_type,
@@ -26,6 +27,7 @@ constexpr std::array<const char*, 10> CLEARED_TYPES{
     LANES[LANE_LEFT].moving_type,
     LANES[LANE_RIGHT].moving_type,
     LANES[LANE_UP].moving_type,
+    TIMING_LABEL_TYPE,  // only there with show_timing
 };
 
 }  // namespace

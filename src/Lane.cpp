@@ -70,6 +70,7 @@ void setUpMovingArrow(df::Object& arrow, const Lane& lane) {
         df::Vector(static_cast<float>(size.horizontal) / 2.0F + lane.x_offset,
                    static_cast<float>(size.vertical) / 2.0F + MOVING_START_BELOW_MIDDLE));
     arrow.setVelocity(df::Vector(0.0F, -MOVING_SPEED));
+    HitTiming::noteSpawn(arrow);
 }
 
 int handleMovingArrowEvent(df::Object& arrow, const Lane& lane, const df::Event* p_e) {

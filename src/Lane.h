@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HitTiming.h"
 #include "df/EventKeyboard.h"
 #include "df/GameManager.h"
 #include "df/Keyboard.h"
@@ -21,6 +22,7 @@ struct Lane {
     float x_offset;                 ///< column relative to the middle of the world
     bool target_halves_as_integer;  ///< target column from floor(W/2) instead of W/2
     bool logs_out;                  ///< a moving arrow logs "LEFT ARROW OUT" when it leaves
+    const char* name;               ///< the lane as the log names it, as in hit_line
 };
 
 /// Index of a lane in LANES.
@@ -29,14 +31,15 @@ enum LaneIndex : std::size_t { LANE_LEFT = 0, LANE_DOWN = 1, LANE_UP = 2, LANE_R
 /// The four lanes, left to right.
 inline constexpr std::array<Lane, 4> LANES{{
     {df::Keyboard::LEFTARROW, "leftArrow", "LeftArrow", "LeftArrowMoving", "hit LEFT\n", -20.0F,
-     false, true},
+     false, true, "LEFT"},
     // The down target halves the width as an integer, so with an odd width it stands half a cell
     // left of its moving arrows.
     {df::Keyboard::DOWNARROW, "downArrow", "DownArrow", "DownArrowMoving", "hit DOWN\n", -8.0F,
-     true, false},
-    {df::Keyboard::UPARROW, "upArrow", "UpArrow", "UpArrowMoving", "hit UP\n", 5.0F, false, false},
+     true, false, "DOWN"},
+    {df::Keyboard::UPARROW, "upArrow", "UpArrow", "UpArrowMoving", "hit UP\n", 5.0F, false, false,
+     "UP"},
     {df::Keyboard::RIGHTARROW, "rightArrow", "RightArrow", "RightArrowMoving", "hit RIGHT\n", 17.0F,
-     false, false},
+     false, false, "RIGHT"},
 }};
 
 /// The target arrows stand this many rows above the bottom edge of the world: y = H - 20.
@@ -85,6 +88,8 @@ int handleTargetArrowEvent(TargetArrow& arrow, const Lane& lane, const df::Event
     if (df::Object* p_hit = findMovingArrowOver(arrow, lane)) {
         df::LM().writeLog("%s", lane.hit_line);
         arrow.sendPoints(p_hit);
+        HitTiming::noteHit(static_cast<std::size_t>(&lane - LANES.data()), arrow, *p_hit,
+                           p_key->getTime());
         df::WM().markForDelete(p_hit);
         last_handled_step = step;
         return 1;

@@ -4,6 +4,7 @@
 #include "DownArrowMoving.h"
 #include "EventMiss.h"
 #include "GameOver.h"
+#include "HitTiming.h"
 #include "LeftArrow.h"
 #include "LeftArrowMoving.h"
 #include "RightArrow.h"
@@ -82,6 +83,7 @@ void SongSelect::handleKey(df::Keyboard::Key key) {
             m_p_music->pause();
         }
         df::LM().writeLog("New game over type 1\n");
+        HitTiming::endRun();
         new GameOver;
         return;
     }
@@ -135,6 +137,7 @@ int SongSelect::spawnOnBeat(int step_count) {
     // A song whose music was not loaded has no status to read: such a run ends only on Q.
     if (m_p_music != nullptr && m_p_music->getStatus() == sf::SoundSource::Stopped) {
         df::LM().writeLog("New game over type 2\n");
+        HitTiming::endRun();
         new GameOver;
     }
     return 1;
@@ -196,6 +199,7 @@ void SongSelect::startSong(const SongChoice& song) {
     m_beat_ms = song.beat_ms;
     m_min_spawn_gap = song.min_spawn_gap;
     m_song_started = true;
+    HitTiming::beginRun();
     m_p_music = df::RM().getMusic(song.music_label);
     if (m_p_music != nullptr) {
         m_p_music->play(false);

@@ -2,6 +2,7 @@
 
 #include "DownArrow.h"
 #include "GameStart.h"
+#include "HitTiming.h"
 #include "LeftArrow.h"
 #include "RightArrow.h"
 #include "SongSelect.h"
@@ -97,6 +98,7 @@ bool startUpGame() {
 
 void resetClassLevelState() {
     SongSelect::resetClassState();
+    HitTiming::resetClassState();
     UpArrow::resetLastHandledStep();
     DownArrow::resetLastHandledStep();
     LeftArrow::resetLastHandledStep();

@@ -30,7 +30,15 @@ void EngineClock::start(std::unique_ptr<TimeSource> time) {
     m_p_time = std::move(time);
     m_run_thread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     m_step.store(0, std::memory_order_relaxed);
+    m_read_in_step = false;
     m_start.store(now(), std::memory_order_relaxed);
+    m_step_time = m_start.load(std::memory_order_relaxed);
+}
+
+void EngineClock::advanceStep(int64_t frame_us) {
+    m_step_time = (m_read_in_step ? m_first_in_step : m_step_time) + frame_us;
+    m_read_in_step = false;
+    m_step.fetch_add(1, std::memory_order_relaxed);
 }
 
 int64_t EngineClock::now() {
@@ -39,6 +47,10 @@ int64_t EngineClock::now() {
     }
     const int64_t t = m_p_time->now();
     m_latest.store(t, std::memory_order_relaxed);
+    if (!m_read_in_step) {
+        m_first_in_step = t;
+        m_read_in_step = true;
+    }
     return t;
 }
 

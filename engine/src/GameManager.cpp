@@ -2,6 +2,7 @@
 
 #include "ConfigParser.h"
 #include "EngineClock.h"
+#include "InputStamps.h"
 #include "ManagerWiring.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
@@ -190,6 +191,7 @@ bool GameManager::makeRunDevices(Platform& platform) {
     }
     // Pushed keys join the input before a replay records or replaces it.
     platform.input = ManagerWiring::addPushedInput(std::move(platform.input));
+    platform.input = withInputStamps(std::move(platform.input), *platform.music_clock);
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
     }
@@ -252,6 +254,7 @@ void GameManager::startManagers(Platform& platform) {
     if (platform.display) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
+    EngineClock::get().setInputPump(platform.input_pump);
     ManagerWiring::startDisplay(m_config, std::move(platform.display), platform.window);
     ManagerWiring::startInput(std::move(platform.input), [this] { setGameOver(true); });
     ManagerWiring::startResources(std::move(platform.music), platform.simulated_audio);
@@ -265,6 +268,7 @@ void GameManager::shutDown() {
     if (LM().isStarted()) {                                      // the clock started before the log
         EngineClock::get().source().setFramePresenter(nullptr);  // the display goes next
     }
+    EngineClock::get().setInputPump(nullptr);  // the input goes before the display
     stopManagers();
     if (m_p_replay) {
         m_p_replay->finish(getStepCount());
@@ -323,8 +327,9 @@ void GameManager::step() {
     if (stopSignal() != 0) {
         setGameOver(true);
     }
-    clock.source().endStep(static_cast<int64_t>(m_config.frame_time) * 1000);
-    clock.advanceStep();
+    const int64_t frame_us = static_cast<int64_t>(m_config.frame_time) * 1000;
+    clock.source().endStep(frame_us);
+    clock.advanceStep(frame_us);
 }
 
 // The step count and the time live in the engine clock; these stay the game's way to read them.
@@ -332,6 +337,8 @@ void GameManager::step() {
 int GameManager::getStepCount() const { return EngineClock::get().step(); }
 
 int64_t GameManager::getTime() const { return EngineClock::get().now(); }
+
+int64_t GameManager::getStepTime() const { return EngineClock::get().stepTime(); }
 
 int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
 // NOLINTEND(readability-convert-member-functions-to-static)

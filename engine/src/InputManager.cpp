@@ -69,18 +69,21 @@ void InputManager::getInput() {
         if (t.key < 0 || t.key >= Keyboard::KEY_COUNT) {
             continue;
         }
-        m_down[static_cast<std::size_t>(t.key)] = t.action == KEY_PRESSED;
-        deliver(t.key, t.action);
+        const auto k = static_cast<std::size_t>(t.key);
+        m_down[k] = t.action == KEY_PRESSED;
+        // A held key carries the time of its press: a time the replay holds, too.
+        m_down_since[k] = t.stamp;
+        deliver(t.key, t.action, t.stamp);
     }
     for (std::size_t k = 0; k < m_down.size(); ++k) {
         if (m_down[k]) {
-            deliver(static_cast<Keyboard::Key>(k), KEY_DOWN);
+            deliver(static_cast<Keyboard::Key>(k), KEY_DOWN, m_down_since[k]);
         }
     }
 }
 
-void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action) {
-    const EventKeyboard event(key, action);
+void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp) {
+    const EventKeyboard event(key, action, stamp == NO_STAMP ? 0 : stamp);
     WM().onEvent(&event);
 }
 

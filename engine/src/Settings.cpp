@@ -91,6 +91,7 @@ constexpr Names<C::Audio, 2> AUDIO_NAMES{
     {{"device", C::Audio::DEVICE}, {"simulated", C::Audio::SIMULATED}}};
 constexpr Names<C::FrameRedraw, 2> FRAME_REDRAW_NAMES{
     {{"changed", C::FrameRedraw::CHANGED}, {"full", C::FrameRedraw::FULL}}};
+constexpr Names<bool, 2> SWITCH_NAMES{{{"true", true}, {"false", false}}};
 constexpr Names<C::LoopPriority, 2> LOOP_PRIORITY_NAMES{
     {{"raised", C::LoopPriority::RAISED}, {"normal", C::LoopPriority::NORMAL}}};
 
@@ -146,7 +147,7 @@ std::string showPadBindings(const C& config) { return config.pad_bindings.empty(
 // and in the settings table of docs/playing.md, which show the game's defaults. The tests
 // Settings.test.cpp (table and Configuration) and SettingsDocs.test.cpp (table and the game's
 // two lists) fail until all four agree.
-const std::array<Setting, 25> SETTINGS = {{
+const std::array<Setting, 26> SETTINGS = {{
     {"window_horizontal_pixels", false, "1024", readWhole<&C::window_horizontal_pixels, 1, 16384>,
      showWhole<&C::window_horizontal_pixels>},
     {"window_vertical_pixels", false, "768", readWhole<&C::window_vertical_pixels, 1, 16384>,
@@ -181,6 +182,8 @@ const std::array<Setting, 25> SETTINGS = {{
     {"bind_", true, "", readControl, showKeyBindings},
     {"pad_", true, "", readControl, showPadBindings},
     {"pad_log", false, "false", readControl, showSwitch<&C::pad_log>},
+    {"show_timing", false, "false", readChoice<&C::show_timing, SWITCH_NAMES>,
+     showChoice<&C::show_timing, SWITCH_NAMES>},
 }};
 
 }  // namespace

@@ -68,6 +68,7 @@ std::vector<std::string> describe(const Config& c) {
         line("render_rate", c.render_rate),
         line("frame_redraw", static_cast<int>(c.frame_redraw)),
         line("loop_priority", static_cast<int>(c.loop_priority)),
+        line("show_timing", c.show_timing),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -162,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"LoopPriorityUnknown", "loop_priority = high\n", 1, "loop_priority"},
         BadConfig{"FullscreenNotASwitch", "fullscreen = yes\n", 1, "fullscreen"},
         BadConfig{"PadLogNotASwitch", "pad_log = 1\n", 1, "pad_log"},
+        BadConfig{"ShowTimingNotASwitch", "show_timing = yes\n", 1, "show_timing"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
         BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
         BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1,
@@ -221,6 +223,7 @@ TEST(Configuration, ReadsEveryKey) {
         "render_rate = 120\n"
         "frame_redraw = full\n"
         "loop_priority = normal\n"
+        "show_timing = true\n"
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
@@ -252,6 +255,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "render_rate=120",
                                     "frame_redraw=1",
                                     "loop_priority=1",
+                                    "show_timing=1",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",

@@ -217,6 +217,26 @@ TEST(GameManagerLoop, VirtualClockAdvancesExactlyOneFramePerStepAndLogsIt) {
     EXPECT_TRUE(found);
 }
 
+// A step's time takes no clock reading: it comes from the readings of the step before (the
+// first one, plus a frame), or from the step before's time when that step read nothing.
+TEST(GameManagerLoop, StepTimeFollowsTheStepsWithoutReadingTheClock) {
+    TempDir dir;
+    df::Configuration config = headlessConfig();
+    config.frame_time = 25;
+    ASSERT_EQ(df::GM().startUp(config), 0);
+    std::vector<int64_t> times;
+    for (int i = 0; i < 4; ++i) {
+        times.push_back(df::GM().getStepTime());
+        if (i % 2 == 0) {
+            (void)df::GM().getTime();
+        }
+        df::GM().step();
+    }
+    times.push_back(df::GM().getStepTime());
+    df::GM().shutDown();
+    EXPECT_EQ(times, (std::vector<int64_t>{0, 25000, 50000, 75000, 100000}));
+}
+
 // Start-up wrote its lines into the log's buffer, and the game turned flushing on only after it:
 // when SFML aborted the process during start-up, the log file was left empty. Every start-up line
 // must be in the file by the time it is written; after start-up the flushing is the game's choice.

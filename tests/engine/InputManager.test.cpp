@@ -109,6 +109,49 @@ TEST(InputScriptRun, AScriptDrivesTheRunAndItsEventsComeBeforePushedOnes) {
     EXPECT_EQ(journal, expected);
 }
 
+/// Records "<step> <key> <action> at <time in ms>" for every keyboard event.
+class KeyTimeRecorder : public df::Object {
+public:
+    explicit KeyTimeRecorder(std::vector<std::string>& journal) : m_journal(journal) {
+        registerInterest(df::KEYBOARD_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        const auto* k = dynamic_cast<const df::EventKeyboard*>(p_e);
+        if (k == nullptr) {
+            return 0;
+        }
+        static constexpr const char* ACTIONS[] = {"pressed", "released", "down"};
+        m_journal.push_back(std::to_string(df::GM().getStepCount()) + " " +
+                            std::string(df::Keyboard::keyName(k->getKey())) + " " +
+                            ACTIONS[k->getKeyboardAction()] + " at " +
+                            std::to_string(k->getTime() / 1000));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_journal;
+};
+
+// Under the virtual clock a scripted or pushed key is read at its step's time (33 ms a step);
+// a held key's event carries the time of its press.
+TEST(InputScriptRun, KeysCarryTheTimeTheyWereRead) {
+    TempDir dir;
+    writeFile("keys.txt", "1 press P\n3 release P\n5 close\n");
+    df::Configuration config = headlessConfig();
+    config.input_script = "keys.txt";
+    ASSERT_EQ(df::GM().startUp(config), 0);
+    std::vector<std::string> journal;
+    new KeyTimeRecorder(journal);
+    df::IM().pushKey(2, df::Keyboard::A, df::KEY_PRESSED);
+    df::IM().pushKey(4, df::Keyboard::A, df::KEY_RELEASED);
+    df::GM().run();
+    df::GM().shutDown();
+    const std::vector<std::string> expected = {
+        "1 P pressed at 33", "1 P down at 33",     "2 A pressed at 66", "2 A down at 66",
+        "2 P down at 33",    "3 P released at 99", "3 A down at 66",    "4 A released at 132"};
+    EXPECT_EQ(journal, expected);
+}
+
 TEST(InputScriptRun, ABadScriptFailsStartUpNamingFileAndLine) {
     TempDir dir;
     writeFile("keys.txt", "1 press P\n0 press Q\n");

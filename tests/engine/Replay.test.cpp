@@ -72,7 +72,8 @@ std::string clockLines(int first, int last) {
 }
 
 /// Everything a game could depend on, logged each step: the clock, the random generator, keys
-/// and when its song ends. It plays "song.wav" once through from its construction.
+/// with the time they were read, and when its song ends. It plays "song.wav" once through from its
+/// construction.
 class Listener : public df::Object {
 public:
     Listener() {
@@ -87,8 +88,9 @@ public:
 
     int eventHandler(const df::Event* p_e) override {
         if (p_e->getType() == df::STEP_EVENT) {
-            df::LM().writeLog("tick %lld rand %d", static_cast<long long>(m_clock.split()),
-                              std::rand() % 1000);
+            df::LM().writeLog("tick %lld rand %d step time %lld",
+                              static_cast<long long>(m_clock.split()), std::rand() % 1000,
+                              static_cast<long long>(df::GM().getStepTime()));
             if (m_p_music != nullptr && !m_song_ended &&
                 m_p_music->getStatus() == Status::Stopped) {
                 m_song_ended = true;
@@ -98,9 +100,10 @@ public:
         }
         if (p_e->getType() == df::KEYBOARD_EVENT) {
             const auto* p_key = dynamic_cast<const df::EventKeyboard*>(p_e);
-            df::LM().writeLog("key %s %d",
+            df::LM().writeLog("key %s %d at %lld",
                               std::string(df::Keyboard::keyName(p_key->getKey())).c_str(),
-                              static_cast<int>(p_key->getKeyboardAction()));
+                              static_cast<int>(p_key->getKeyboardAction()),
+                              static_cast<long long>(p_key->getTime()));
             if (p_key->getKey() == df::Keyboard::Q &&
                 p_key->getKeyboardAction() == df::KEY_PRESSED) {
                 df::GM().setGameOver(true);
@@ -340,7 +343,8 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
     df::GM().step();
     EXPECT_EQ(df::RM().getMusic("song")->getPlayingOffset(), 66000);
     // Flushed as it goes: the steps so far are in the file before shut-down. The virtual clock
-    // reads its predicted time throughout, so its clock lines list nothing.
+    // reads its predicted time throughout, so its clock lines list nothing, and a scripted key
+    // is read at its step's start: at 0.
     EXPECT_EQ(dftest::readFile("v.replay"),
               "df-replay 1\n"
               "# A df replay: play it with replay_play = <this file> in df-config.txt.\n"
@@ -349,6 +353,7 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
                   "0 music 0 open 100000\n"
                   "0 clock\n"
                   "1 press A\n"
+                  "1 at 0\n"
                   "1 clock\n"
                   "2 music 0 offset 66000\n");
     while (df::GM().getStepCount() < 5) {
@@ -359,6 +364,7 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
     EXPECT_EQ(text.substr(text.find("2 music")),
               "2 music 0 offset 66000\n"
               "2 release A\n"
+              "2 at 0\n"
               "2 clock\n"
               "3 clock\n"
               "4 music 0 stopped 0\n"
@@ -490,6 +496,70 @@ TEST(ReplayPlayback, DeliversTheRecordedInputAndIgnoresTheInputScript) {
     EXPECT_TRUE(noted);
 }
 
+/// Keeps the time of every press and release it receives, by key name.
+class KeyTimes : public df::Object {
+public:
+    explicit KeyTimes(std::vector<std::string>& out) : m_out(out) {
+        setSolidness(df::SPECTRAL);
+        registerInterest(df::KEYBOARD_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        const auto* p_key = dynamic_cast<const df::EventKeyboard*>(p_e);
+        if (p_key == nullptr || p_key->getKeyboardAction() == df::KEY_DOWN) {
+            return 0;
+        }
+        m_out.push_back(std::string(df::Keyboard::keyName(p_key->getKey())) + "@" +
+                        std::to_string(p_key->getTime()));
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& m_out;
+};
+
+struct StampCase {
+    const char* name;
+    std::string body;  ///< the replay's steps
+    std::vector<std::string> times;
+    bool whole_steps_noted;
+};
+
+// A key's time is its step's predicted start plus its at line; without at lines (a file from
+// before they were kept) the step's start itself, and the log says so once.
+TEST(ReplayPlayback, KeysCarryTheirRecordedTimes) {
+    const std::vector<StampCase> cases = {
+        {"with times",
+         "0 clock\n1 press Left\n1 at -1500\n1 press A\n1 at 250\n1 clock 40\n"
+         "2 release Left\n2 at 7\n2 clock\n3 end\n",
+         {"Left@31500", "A@33250", "Left@66047"},
+         false},
+        {"without times",
+         "0 clock\n1 press Left\n1 press A\n1 clock 40\n2 release Left\n"
+         "2 clock\n3 end\n",
+         {"Left@33000", "A@33000", "Left@66040"},
+         true},
+    };
+    for (const StampCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dftest::TempDir dir;
+        dftest::writeFile("r.replay", HEADER + c.body);
+        ASSERT_EQ(df::GM().startUp(playConfig("r.replay", "test.log")), 0);
+        std::vector<std::string> times;
+        new KeyTimes(times);
+        df::GM().run();
+        df::GM().shutDown();
+        EXPECT_EQ(times, c.times);
+        int noted = 0;
+        for (const std::string& m : dftest::logMessages("test.log")) {
+            noted +=
+                m.find("its keys count as read at the start of their steps") != std::string::npos
+                    ? 1
+                    : 0;
+        }
+        EXPECT_EQ(noted, c.whole_steps_noted ? 1 : 0);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Replays that cannot be played: start-up fails with one log line naming the file and the line.
 
@@ -576,6 +646,16 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
         {"two clock lines in a step", HEADER + "0 clock\n1 clock\n1 clock 1\n", none,
          "bad.replay:8: step 1 has a second clock line"},
         {"unknown key", HEADER + "0 press Foo\n", none, "bad.replay:6: unknown key 'Foo'"},
+        {"a key time without its key", HEADER + "0 at 5\n", none,
+         "bad.replay:6: an at line must follow a press or release line of its step"},
+        {"a key time after a close", HEADER + "0 close\n0 at 5\n", none,
+         "bad.replay:7: an at line must follow a press or release line of its step"},
+        {"a key time given twice", HEADER + "0 press A\n0 at 5\n0 at 6\n", none,
+         "bad.replay:8: an at line must follow a press or release line of its step"},
+        {"a key time of another step", HEADER + "0 press A\n0 clock\n1 at 5\n", none,
+         "bad.replay:8: an at line must follow a press or release line of its step"},
+        {"a key time that is no number", HEADER + "0 press A\n0 at soon\n", none,
+         "bad.replay:7: at must be a whole number of microseconds, not 'soon'"},
         {"missing key", HEADER + "0 release\n", none,
          "bad.replay:6: missing key name after 'release'"},
         {"unknown action", HEADER + "0 jump\n", none, "bad.replay:6: unknown action 'jump'"},

@@ -32,7 +32,9 @@ void checkAccepted(const df::Replay& replay) {
             FUZZ_CHECK(input.key >= 0 && input.key < df::Keyboard::KEY_COUNT);
         } else {
             FUZZ_CHECK(input.key == df::Keyboard::UNDEFINED_KEY);
+            FUZZ_CHECK(!input.stamped);  // only key lines have times
         }
+        FUZZ_CHECK(!input.stamped || replay.has_stamps);
     }
     previous_step = 0;
     for (const df::ReplayLogLine& line : replay.log_lines) {

@@ -160,6 +160,45 @@ TEST(ReplayFixture, ARunRecordedByAnEarlierBuildPlaysTheSame) {
         << dftest::readFile("replay.log");
     EXPECT_EQ(messagesStartingWith("replay.log", "GAME: shut down after "),
               std::vector<std::string>{"GAME: shut down after 201 steps"});
+    // Written before key times were kept: they count as whole steps, and the log says so once.
+    const std::vector<std::string> notes = messagesStartingWith("replay.log", "REPLAY: ");
+    EXPECT_EQ(std::count_if(notes.begin(), notes.end(),
+                            [](const std::string& m) {
+                                return m.find("holds no key times") != std::string::npos;
+                            }),
+              1)
+        << dftest::readFile("replay.log");
+}
+
+// show_timing on the real clock, recorded and played back: the timing lines (each hit's error
+// and the run's summary) come back the same, in the same steps, with the same times. The first
+// arrow spawns on the song's first beat, about 40 steps after the choice; each lane key is tapped
+// twice, 8 steps apart, in its reach for a spawn anywhere from step 30 to 47, so whatever its
+// lane (the C library's rand() picks it) one tap hits it.
+TEST(GameReplayTiming, ARecordedRunWithShowTimingPlaysBackTheSameTimingLines) {
+    const dftest::TempDir dir;
+    writeAssets();
+    dftest::writeFile("keys.txt",
+                      "2 press P\n3 release P\n5 press 1\n6 release 1\n"
+                      "58 press Left\n59 release Left\n60 press Down\n61 release Down\n"
+                      "62 press Up\n63 release Up\n64 press Right\n65 release Right\n"
+                      "66 press Left\n67 release Left\n68 press Down\n69 release Down\n"
+                      "70 press Up\n71 release Up\n72 press Right\n73 release Right\n"
+                      "200 press Q\n201 release Q\n");
+    runGame(
+        "clock = real\nframe_time = 10\nrandom_seed = 1\ninput_script = keys.txt\n"
+        "max_steps = 300\nshow_timing = true\nreplay_record = game.replay\n"
+        "log_file = record.log\n");
+    const std::vector<std::string> timing = messagesStartingWith("record.log", "timing ");
+    ASSERT_EQ(timing.size(), 2U) << dftest::readFile("record.log");
+    EXPECT_EQ(timing.front().find("timing summary"), std::string::npos) << timing.front();
+    EXPECT_EQ(timing.back().rfind("timing summary: 1 hits, ", 0), 0U) << timing.back();
+
+    runGame(
+        "frame_time = 10\nshow_timing = true\nreplay_play = game.replay\nlog_file = replay.log\n");
+    EXPECT_EQ(messagesStartingWith("replay.log", "timing "), timing);
+    EXPECT_EQ(dftest::gameLines("replay.log"), dftest::gameLines("record.log"))
+        << dftest::readFile("game.replay");
 }
 
 }  // namespace

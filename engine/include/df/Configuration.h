@@ -76,6 +76,8 @@ struct Configuration {
     int render_rate = RENDER_RATE_DISPLAY;
     FrameRedraw frame_redraw = FrameRedraw::CHANGED;
     LoopPriority loop_priority = LoopPriority::RAISED;
+    /// For the game: log and show how early or late each hit was. The engine only reads it.
+    bool show_timing = false;
 
     static constexpr int RENDER_RATE_DISPLAY = 0;
     static constexpr int RENDER_RATE_STEP = -1;

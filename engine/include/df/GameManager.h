@@ -52,6 +52,11 @@ public:
 
     /// The engine clock in microseconds: real time, or steps × frame time under the virtual clock.
     [[nodiscard]] int64_t getTime() const;
+    /// The current step's time on the engine clock, in microseconds, without reading the clock:
+    /// about when the step began (the previous step's first clock reading plus frame_time; the
+    /// start-up time in step 0). Under the virtual clock, steps × frame time. A replay gives
+    /// every step the time it had in the recorded run.
+    [[nodiscard]] int64_t getStepTime() const;
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 

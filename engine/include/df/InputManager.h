@@ -5,6 +5,7 @@
 #include "df/Manager.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,10 +42,11 @@ private:
     /// The run's input source, the keys pushed into it and what a window close does.
     struct Devices;
     InputManager();
-    void deliver(Keyboard::Key key, EventKeyboardAction action);
+    void deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp);
 
     std::unique_ptr<Devices> m_p_devices;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
+    std::array<int64_t, Keyboard::KEY_COUNT> m_down_since{};  ///< the held keys' press times
 };
 
 inline InputManager& IM() { return InputManager::getInstance(); }

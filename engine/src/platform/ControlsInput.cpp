@@ -50,7 +50,7 @@ private:
             return;
         }
         const Keyboard::Key key = m_map[static_cast<std::size_t>(t.key)];
-        deliver(key, t.action, {0, static_cast<int>(t.key)}, batch);
+        deliver(key, t.action, {0, static_cast<int>(t.key)}, batch, t.stamp);
     }
 
     void padEvent(const PadEvent& e, InputBatch& batch) {
@@ -61,12 +61,12 @@ private:
         }
     }
 
-    void deliver(Keyboard::Key key, EventKeyboardAction action, KeyHolder holder,
-                 InputBatch& batch) {
+    void deliver(Keyboard::Key key, EventKeyboardAction action, KeyHolder holder, InputBatch& batch,
+                 int64_t stamp = NO_STAMP) {
         const bool passes =
             action == KEY_PRESSED ? m_merger.press(key, holder) : m_merger.release(key, holder);
         if (passes) {
-            batch.transitions.push_back({key, action});
+            batch.transitions.push_back({key, action, stamp});
         }
     }
 

@@ -4,15 +4,21 @@
 #include "df/Keyboard.h"
 #include "platform/PadEvent.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace df {
 
+/// A transition that no source has stamped yet: the input phase stamps it when it reads it.
+inline constexpr int64_t NO_STAMP = INT64_MIN;
+
 /// A press or a release, as the window (or script) reported it.
 struct KeyTransition {
     Keyboard::Key key;
     EventKeyboardAction action;  ///< KEY_PRESSED or KEY_RELEASED
+    /// When the engine read it, in microseconds of the run's clock; NO_STAMP until then.
+    int64_t stamp = NO_STAMP;
 };
 
 /// What happened since the last step.

@@ -15,6 +15,7 @@ class RenderWindow;
 namespace df {
 
 struct Configuration;
+class InputPump;
 
 /// Makes one music stream per track loaded.
 using MusicFactory = std::function<std::unique_ptr<MusicStream>()>;
@@ -31,6 +32,8 @@ struct Platform {
     /// The display's window, for the game (DisplayManager::getWindow); null headless.
     sf::RenderWindow* window = nullptr;
     std::unique_ptr<InputSource> input;
+    /// What reads the window's input while the clock sleeps, or null (headless); part of input.
+    InputPump* input_pump = nullptr;
     MusicFactory music;
     /// Whether the music streams only simulate playing (headless, or no audio device).
     bool simulated_audio = true;

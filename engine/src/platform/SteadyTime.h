@@ -16,4 +16,9 @@ int64_t steadyMicros();
 /// and never busy-waits.
 void sleepUntilMicros(int64_t deadline);
 
+/// Sleeps until the steady time reaches deadline or handle (a file descriptor) has something to
+/// read, whichever comes first; at once for a past deadline. Returns false at once where such a
+/// handle cannot be waited on (Windows): the caller then sleeps as it would without one.
+bool waitReadableUntil(int handle, int64_t deadline);
+
 }  // namespace df

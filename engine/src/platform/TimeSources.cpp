@@ -1,5 +1,7 @@
+#include "EngineClock.h"
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
+#include "platform/InputPump.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
@@ -47,7 +49,7 @@ public:
             m_anchor = t;
             m_steps_since_anchor = 0;
         } else {
-            sleepUntilMicros(deadline);
+            sleepUntilPumping(deadline, EngineClock::get().inputPump());
         }
         const int64_t start = steadyMicros();
         record(start - m_last_start);

@@ -359,6 +359,9 @@ private:
             m_out.inputs.push_back({s, ReplayInput::Kind::FOCUS_LOST, Keyboard::UNDEFINED_KEY});
             return noMore(rest);
         }
+        if (verb == "at") {
+            return stampLine(s, rest);
+        }
         if (verb == "clock") {
             return clockLine(s, rest);
         }
@@ -374,7 +377,25 @@ private:
             return std::string("missing action after the step");
         }
         return "unknown action " + quoted(verb) +
-               " (expected press, release, close, focus-lost, log, clock, music or end)";
+               " (expected press, release, close, focus-lost, at, log, clock, music or end)";
+    }
+
+    /// "N at D": the stamp of the key line just before, in the same step.
+    std::optional<std::string> stampLine(int step, std::string_view rest) {
+        if (m_stamp_target != m_line - 1 || m_out.inputs.empty() ||
+            m_out.inputs.back().step != step) {
+            return std::string("an at line must follow a press or release line of its step");
+        }
+        const std::string_view v = takeField(rest);
+        const std::optional<int64_t> offset = parseDecimal(v, true);
+        if (!offset || *offset < -MAX_CLOCK || *offset > MAX_CLOCK) {
+            return "at must be a whole number of microseconds, not " + quoted(v);
+        }
+        ReplayInput& input = m_out.inputs.back();
+        input.stamped = true;
+        input.stamp_offset = *offset;
+        m_out.has_stamps = true;
+        return noMore(rest);
     }
 
     /// Key and close lines are input-script lines, read by the input script's own parser.
@@ -389,6 +410,9 @@ private:
             return std::string("a replay holds the keys pads drove, not pad lines");
         }
         m_out.inputs.push_back({step, static_cast<ReplayInput::Kind>(event.kind), event.key});
+        if (event.kind != ScriptedEvent::Kind::CLOSE) {
+            m_stamp_target = m_line;
+        }
         return std::nullopt;
     }
 
@@ -550,6 +574,7 @@ private:
     int64_t m_next_clock = 0;  // the step whose clock line comes next
     int64_t m_predicted = 0;   // the predicted first reading of that step
     int64_t m_last_reading = 0;
+    int m_stamp_target = 0;  // the line of the last key line, which an at line may follow
 };
 
 }  // namespace
@@ -623,13 +648,16 @@ std::string replayClockLine(int step, int64_t predicted, const std::vector<int64
     return line;
 }
 
-void addReplayInput(const ReplayInput& input, InputBatch& batch) {
+void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch) {
     if (input.kind == ReplayInput::Kind::FOCUS_LOST) {
         batch.focus_lost = true;
         return;
     }
-
+    const std::size_t before = batch.transitions.size();
     addScriptedEvent({input.step, static_cast<ScriptedEvent::Kind>(input.kind), input.key}, batch);
+    if (batch.transitions.size() > before) {
+        batch.transitions.back().stamp = step_start + (input.stamped ? input.stamp_offset : 0);
+    }
 }
 
 std::string replayInputLine(const ReplayInput& input) {
@@ -650,6 +678,10 @@ std::string replayInputLine(const ReplayInput& input) {
     }
     line += "\n";
     return line;
+}
+
+std::string replayStampLine(int step, int64_t offset) {
+    return std::to_string(step) + " at " + std::to_string(offset) + "\n";
 }
 
 std::string replayLogLine(const ReplayLogLine& line) {

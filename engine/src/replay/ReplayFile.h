@@ -28,10 +28,15 @@ struct ReplayInput {
     int step = 0;
     Kind kind = Kind::PRESS;
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;  ///< UNDEFINED_KEY for CLOSE and FOCUS_LOST
+    /// PRESS and RELEASE: whether an "at" line gave the time the engine read it, and that time as
+    /// microseconds from the step's predicted start (nextPredictedStart).
+    bool stamped = false;
+    int64_t stamp_offset = 0;
 };
 
-/// Adds what input does to its step's batch.
-void addReplayInput(const ReplayInput& input, InputBatch& batch);
+/// Adds what input does to its step's batch; a key's stamp is step_start plus its offset (none:
+/// step_start itself, a whole step).
+void addReplayInput(const ReplayInput& input, int64_t step_start, InputBatch& batch);
 
 /// A line the input wrote to the log in its step (a pad's connection): the pads themselves are
 /// not recorded, only the keys they drove, so a replay repeats their lines from here.
@@ -71,7 +76,10 @@ struct Replay {
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
     /// that is not listed reads its predicted time throughout (see nextPredictedStart).
     std::map<int, std::vector<int64_t>> clock;
-    std::vector<ReplayInput> inputs;       ///< in step order
+    std::vector<ReplayInput> inputs;  ///< in step order
+    /// Whether the file has "at" lines; files written before they existed have none, and their
+    /// keys count as read at their step's start.
+    bool has_stamps = false;
     std::vector<ReplayLogLine> log_lines;  ///< in step order
     std::vector<ReplayMusic> musics;       ///< by stream number
     int steps = 0;            ///< steps to play: the recorded end, or one past the last clock line
@@ -105,6 +113,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// An input-script line ("<step> press <key>", "<step> release <key>", "<step> close") or
 /// "<step> focus-lost".
 [[nodiscard]] std::string replayInputLine(const ReplayInput& input);
+/// "<step> at <offset>": when the engine read the key of the line before, in microseconds from
+/// the step's predicted start (negative: read while the step before waited).
+[[nodiscard]] std::string replayStampLine(int step, int64_t offset);
 /// "<step> log <text>", with '\\', '#' and control characters of the text written as \\ and
 /// \xNN, so that nothing in it ends the line or starts a comment.
 [[nodiscard]] std::string replayLogLine(const ReplayLogLine& line);

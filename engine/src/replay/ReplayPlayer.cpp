@@ -44,11 +44,26 @@ public:
         LM().writeLog("REPLAY: playing %s: %d steps%s, seed %lld", m_path.c_str(), m_replay.steps,
                       m_replay.finished ? "" : stoppedEarly().c_str(),
                       static_cast<long long>(m_replay.seed));
+        if (!m_replay.has_stamps && hasKeys()) {
+            LM().writeLog(
+                "REPLAY: %s holds no key times (recorded before they were kept): its "
+                "keys count as read at the start of their steps, so their timings are "
+                "whole steps",
+                m_path.c_str());
+        }
         m_started = true;
         enterStep(0, m_replay.start);
     }
 
     void finish() { m_finished = true; }
+
+    /// Whether the recording holds any press or release.
+    [[nodiscard]] bool hasKeys() const {
+        return std::any_of(
+            m_replay.inputs.begin(), m_replay.inputs.end(), [](const ReplayInput& i) {
+                return i.kind == ReplayInput::Kind::PRESS || i.kind == ReplayInput::Kind::RELEASE;
+            });
+    }
 
     /// Where a recording without its end line stops, for the start-up line.
     [[nodiscard]] std::string stoppedEarly() const {
@@ -62,6 +77,8 @@ public:
 
     [[nodiscard]] const Replay& replay() const { return m_replay; }
     [[nodiscard]] int newMusicId() { return m_next_music_id++; }
+    /// The current step's predicted start: what the recorded input's stamps count from.
+    [[nodiscard]] int64_t predictedStart() const { return m_predicted; }
     /// The latest reading, taking none: what the simulated music streams follow.
     [[nodiscard]] int64_t latest() const { return m_current; }
 
@@ -143,8 +160,9 @@ public:
             }
         }
         const std::vector<ReplayInput>& inputs = m_p_playback->replay().inputs;
+        const int64_t step_start = m_p_playback->predictedStart();
         while (m_next < inputs.size() && inputs[m_next].step <= step) {
-            addReplayInput(inputs[m_next++], batch);
+            addReplayInput(inputs[m_next++], step_start, batch);
         }
         // The lines the recorded run's input wrote to the log, written again where they were.
         const std::vector<ReplayLogLine>& lines = m_p_playback->replay().log_lines;

@@ -149,6 +149,9 @@ public:
             const auto kind =
                 t.action == KEY_PRESSED ? ReplayInput::Kind::PRESS : ReplayInput::Kind::RELEASE;
             lines += replayInputLine({step, kind, t.key});
+            if (t.stamp != NO_STAMP) {
+                lines += replayStampLine(step, t.stamp - m_predicted);
+            }
         }
         if (batch.close_requested) {
             lines += replayInputLine({step, ReplayInput::Kind::CLOSE, Keyboard::UNDEFINED_KEY});

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <poll.h>
 #include <thread>
 
 namespace df {
@@ -28,6 +29,20 @@ void sleepUntilMicros(int64_t deadline) {
     for (int64_t now = steadyMicros(); now < deadline; now = steadyMicros()) {
         std::this_thread::sleep_for(std::chrono::microseconds(deadline - now));
     }
+}
+
+bool waitReadableUntil(int handle, int64_t deadline) {
+    const int64_t left = deadline - steadyMicros();
+    if (left <= 0) {
+        return true;
+    }
+    pollfd watched{handle, POLLIN, 0};
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(left / 1000000);
+    timeout.tv_nsec = static_cast<long>((left % 1000000) * 1000);
+    // A signal, or the handle ready: either way the caller looks again.
+    (void)ppoll(&watched, 1, &timeout, nullptr);
+    return true;
 }
 
 }  // namespace df

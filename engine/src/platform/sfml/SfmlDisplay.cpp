@@ -1,6 +1,8 @@
 #include "platform/sfml/SfmlDisplay.h"
 
+#include "EngineClock.h"
 #include "df/LogManager.h"
+#include "platform/InputPump.h"
 #include "platform/Platform.h"
 #include "platform/SteadyTime.h"
 #include "platform/sfml/DisplayProbe.h"
@@ -253,8 +255,14 @@ void SfmlDisplay::startPacing(const Configuration& config, const DisplayProbe& p
     }
     // With vertical sync, the display's blank sets the frames' times; without, the pacer locks
     // them to the steps where it can.
+    // The pacer's waits between frames read the window's input too, so presses are stamped
+    // when they come rather than when the next step takes them.
+    PacingClock pacing = steadyPacingClock();
+    pacing.sleep_until = [](int64_t deadline) {
+        sleepUntilPumping(deadline, EngineClock::get().inputPump());
+    };
     m_p_pacer = std::make_unique<FramePacer>(static_cast<FrameSink&>(*this), 1000000 / rate,
-                                             steadyPacingClock(), !m_vsync);
+                                             std::move(pacing), !m_vsync);
     LM().writeLog(
         "DISPLAY: up to %d frames a second between steps (%s)%s", rate, source.c_str(),
         m_vsync_asked && !m_vsync ? "; no vertical sync here: the engine paces them" : "");

@@ -78,4 +78,7 @@ void sleepUntilMicros(int64_t deadline) {
     }
 }
 
+// The window's input on Windows is a message queue, not a handle to wait on here.
+bool waitReadableUntil(int /*handle*/, int64_t /*deadline*/) { return false; }
+
 }  // namespace df
