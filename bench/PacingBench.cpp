@@ -4,7 +4,14 @@
 // from plain sleeps, so that each loop is set beside the overshoot of the same minutes. For the
 // two loops: the total drift after all steps and the spread of |period - frame_time|.
 //
-// Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_ms=10]
+// With --table it measures instead the steps' pacing while frames are shown between them: 150
+// steps on the real clock for each render_rate (1 to 1000, 33 ms steps) and each frame_time (1 to
+// 33 ms, the display's rate), headless and in a window (when there is a display), one row each:
+// median period, p99 |period - frame_time|, drift after the 150 steps and frames shown. Its world
+// is lighter: 40 movers over a full frame of characters that stays the same, and a blinking dot.
+//
+// Usage: bench_pacing [--steps=1000] [--frame_ms=33] [--sleep_ms=10] [--priority_steps=300] |
+//        --table
 
 #include "BenchSupport.h"
 #include "df/EventStep.h"
@@ -36,6 +43,9 @@
 namespace {
 
 constexpr int WORLD_MOVERS = 1000;
+/// The table's world: about a song screen's worth of movers, so that a step's own work fits in
+/// even a 1 ms step and what the rows show is the frames' effect on the steps.
+constexpr int TABLE_MOVERS = 40;
 constexpr int VIEW_W = 80;
 constexpr int VIEW_H = 24;
 
@@ -44,6 +54,7 @@ struct Options {
     int frame_ms = 33;
     int sleep_ms = 10;
     int priority_steps = 300;  ///< steps of each run at either priority, idle and loaded
+    bool table = false;
 };
 
 bool takeInt(const char* arg, const char* flag, int& value) {
@@ -57,13 +68,17 @@ bool takeInt(const char* arg, const char* flag, int& value) {
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--table") == 0) {
+            o.table = true;
+            continue;
+        }
         if (!takeInt(argv[i], "--steps=", o.steps) &&
             !takeInt(argv[i], "--frame_ms=", o.frame_ms) &&
             !takeInt(argv[i], "--sleep_ms=", o.sleep_ms) &&
             !takeInt(argv[i], "--priority_steps=", o.priority_steps)) {
             std::fprintf(stderr,
                          "bench_pacing: unknown argument '%s'\nusage: bench_pacing [--steps=N] "
-                         "[--frame_ms=M] [--sleep_ms=S] [--priority_steps=P]\n",
+                         "[--frame_ms=M] [--sleep_ms=S] [--priority_steps=P] | --table\n",
                          argv[i]);
             return false;
         }
@@ -108,11 +123,17 @@ private:
 };
 
 /// Work for each step, the same in both loops: a world of falling movers and a full frame.
-bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts) {
-    dfbench::buildCrossingWorld(WORLD_MOVERS, counts);
+bool populate(const std::filesystem::path& dir, dfbench::CrossingCounts& counts,
+              int movers = WORLD_MOVERS) {
+    dfbench::buildCrossingWorld(movers, counts);
     // The crossing world is wider than the view; the frame still covers the 80 × 24 view.
     df::WM().setView(df::Box(df::Vector(0, 0), VIEW_W, VIEW_H));
-    return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H) != nullptr;
+    // The table's frame stays the same, as a screen's does; a dot blinks so that every step has
+    // something to show, in a frame of its own or in one between the steps.
+    if (movers != WORLD_MOVERS) {
+        dfbench::makeBlinker();
+    }
+    return dfbench::makeFullFrame(dir, VIEW_W, VIEW_H, movers == WORLD_MOVERS) != nullptr;
 }
 
 /// What a loop's step starts show.
@@ -127,6 +148,7 @@ struct LoopResult {
     /// loop it only grows.
     dfbench::Spread late_ms;
     double mean_period_ms = 0.0;
+    dfbench::Spread period_ms;  ///< of the periods themselves
 };
 
 LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
@@ -137,7 +159,9 @@ LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
     const auto frame_ns = static_cast<double>(frame_ms) * 1e6;
     std::vector<double> errors;
     std::vector<double> late;
+    std::vector<double> each_period;
     for (std::size_t i = 1; i < starts.size(); ++i) {
+        each_period.push_back(static_cast<double>(starts[i] - starts[i - 1]) / 1e6);
         errors.push_back(std::fabs(static_cast<double>(starts[i] - starts[i - 1]) - frame_ns) /
                          1e6);
         late.push_back(
@@ -150,6 +174,7 @@ LoopResult summarise(const std::vector<int64_t>& starts, int frame_ms) {
     r.mean_period_ms = total / periods / 1e6;
     r.error_ms = dfbench::spreadOf(errors);
     r.late_ms = dfbench::spreadOf(late);
+    r.period_ms = dfbench::spreadOf(each_period);
     r.begin_ns = starts.front();
     r.end_ns = starts.back();
     r.ok = true;
@@ -330,6 +355,95 @@ std::string spreadText(const dfbench::Spread& s) {
     return buf.data();
 }
 
+/// The frames the window's pacer reports on its shut-down line ("DISPLAY: frames: N shown ...,
+/// M not shown ..."), as "N shown, M left out"; empty without the line.
+std::string framesOf(const std::filesystem::path& log) {
+    std::FILE* p_file = std::fopen(log.string().c_str(), "r");
+    if (p_file == nullptr) {
+        return {};
+    }
+    std::string found;
+    std::array<char, 512> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), p_file) != nullptr) {
+        const char* p_at = std::strstr(line.data(), "DISPLAY: frames: ");
+        unsigned long long shown = 0;
+        unsigned long long left_out = 0;
+        if (p_at != nullptr &&
+            std::sscanf(p_at, "DISPLAY: frames: %llu shown at %*[^,], %llu not shown", &shown,
+                        &left_out) == 2) {
+            found = std::to_string(shown) + " shown, " + std::to_string(left_out) + " left out";
+        }
+    }
+    std::fclose(p_file);
+    return found;
+}
+
+/// One row of the table: 150 real-clock steps of the headless or windowed engine at render_rate
+/// (Configuration::RENDER_RATE_DISPLAY for the display's) and frame_ms.
+void tableRow(bool window, int render_rate, int frame_ms) {
+    constexpr int STEPS = 150;
+    std::string rate = std::to_string(render_rate);
+    if (render_rate == df::Configuration::RENDER_RATE_STEP) {
+        rate = "step";
+    }
+    const std::string name = std::string(window ? "window" : "headless") + ", render_rate " + rate +
+                             ", frame_time " + std::to_string(frame_ms);
+    const dfbench::ScratchDir dir;
+    df::Configuration c = dfbench::headlessConfig(dir.path());
+    c.clock = df::Configuration::ClockMode::REAL;
+    c.frame_time = frame_ms;
+    c.render_rate = render_rate;
+    if (window) {
+        c.display = df::Configuration::Display::WINDOW;
+    }
+    LoopResult r;
+    {
+        const dfbench::EngineSession engine(c);
+        dfbench::CrossingCounts counts;
+        if (!engine.ok() || !populate(dir.path(), counts, TABLE_MOVERS)) {
+            dfbench::printRow("pacing table: " + name, "not measured", "", "", "", "-");
+            return;
+        }
+        std::vector<int64_t> starts;
+        new StepStamps(starts);
+        for (int i = 0; i <= STEPS; ++i) {
+            df::GM().step();
+        }
+        r = summarise(starts, frame_ms);
+    }
+    const double allowed = std::max(0.01 * STEPS * frame_ms, static_cast<double>(frame_ms));
+    std::array<char, 160> figure{};
+    std::snprintf(figure.data(), figure.size(),
+                  "median period %.3f ms, p99 error %.3f ms, drift %+.3f ms", r.period_ms.median,
+                  r.error_ms.p99, r.drift_ms);
+    const std::string frames =
+        window ? framesOf(dir.path() / "bench.log") : "no frames between steps";
+    std::array<char, 48> goal{};
+    std::snprintf(goal.data(), goal.size(), "|drift| <= %.1f ms", allowed);
+    dfbench::printRow("pacing table: " + name, figure.data(), frames, "", goal.data(),
+                      dfbench::metText(r.ok && std::fabs(r.drift_ms) <= allowed));
+}
+
+/// Every row of the table; the window rows only where a display can be opened.
+void table() {
+    const int rates[] = {1, 2, 5, 10, 30, 60, 144, 1000};
+    const int frame_times[] = {1, 2, 5, 33};
+    const bool has_display = std::getenv("DISPLAY") != nullptr;
+    for (const bool window : {false, true}) {
+        if (window && !has_display) {
+            std::printf("bench_pacing: no DISPLAY: the window rows are not measured\n");
+            break;
+        }
+        for (const int rate : rates) {
+            tableRow(window, rate, 33);
+        }
+        tableRow(window, df::Configuration::RENDER_RATE_STEP, 33);
+        for (const int ms : frame_times) {
+            tableRow(window, df::Configuration::RENDER_RATE_DISPLAY, ms);
+        }
+    }
+}
+
 /// The engine's loop at normal and at raised priority, on an idle machine and with every core
 /// busy, each beside the raw overshoot of a normal-priority thread sleeping meanwhile.
 template <typename ErrorText, typename OvershootText>
@@ -396,6 +510,10 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         return 2;
+    }
+    if (o.table) {
+        table();
+        return 0;
     }
     std::printf(
         "bench_pacing: %d steps of %d ms (engine, then sleep-the-rest), with %d ms "

@@ -2,7 +2,7 @@
 #
 #   games/arrowbeat                               launcher: cd into the data folder, log per user
 #   lib/games/arrowbeat/arrowbeat                 the game binary (private: run it through games/)
-#   share/games/arrowbeat/{sprites,sounds,df-config.txt}
+#   share/games/arrowbeat/{sprites,sounds,df-config.txt,df-alsoft.conf}
 #   share/games/arrowbeat/df-font.ttf             a link to the font (a copy with ARROWBEAT_BUNDLE_FONT)
 #   share/applications/<app id>.desktop
 #   share/metainfo/<app id>.metainfo.xml          AppStream: what software centres show
@@ -118,7 +118,8 @@ if(TARGET songs)
   install(FILES ${_sounds} DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}/sounds")
   unset(_sounds)
 endif()
-install(FILES "${ARROWBEAT_DEFAULT_CONFIG}" DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}")
+install(FILES "${ARROWBEAT_DEFAULT_CONFIG}" "${ARROWBEAT_SOUND_SETTINGS}"
+        DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}")
 
 # The font belongs to the system's font package: the installed game links to that file, so it
 # follows the package's fixes and the Debian package depends on it instead of carrying a copy.

@@ -6,6 +6,7 @@
 #   game/sounds/*.wav     the four tracks synthesized by tools/songgen
 #   game/df-font.ttf      DejaVu Sans Mono, from Debian's fonts-dejavu-core
 #   game/df-config.txt    every engine setting at its default, commented out
+#   game/df-alsoft.conf   the sound library's settings for the game
 #
 # The `stage` target rebuilds it on every build; copies are made only where contents differ.
 
@@ -28,6 +29,8 @@ set(ARROWBEAT_SOUND_FILES tetris.wav Travelers.wav "Weight of the World.wav" tit
 
 file(GLOB ARROWBEAT_SPRITE_FILES CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/sprites/*.txt")
 set(ARROWBEAT_DEFAULT_CONFIG "${PROJECT_SOURCE_DIR}/packaging/df-config.txt")
+# The sound library's settings for the game (a shorter mixing period), read via ALSOFT_CONF.
+set(ARROWBEAT_SOUND_SETTINGS "${PROJECT_SOURCE_DIR}/packaging/df-alsoft.conf")
 
 set(_stage_commands
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${ARROWBEAT_RUN_DIR}/sprites"
@@ -37,7 +40,9 @@ set(_stage_commands
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ARROWBEAT_FONT_SOURCE}"
           "${ARROWBEAT_RUN_DIR}/df-font.ttf"
   COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ARROWBEAT_DEFAULT_CONFIG}"
-          "${ARROWBEAT_RUN_DIR}/df-config.txt")
+          "${ARROWBEAT_RUN_DIR}/df-config.txt"
+  COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ARROWBEAT_SOUND_SETTINGS}"
+          "${ARROWBEAT_RUN_DIR}/df-alsoft.conf")
 set(_stage_depends)
 
 if(TARGET arrowbeat)

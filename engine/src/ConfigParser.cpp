@@ -4,6 +4,8 @@
 #include "TextFields.h"
 #include "df/Configuration.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,6 +14,10 @@
 namespace df {
 
 namespace {
+
+/// Keys whose bad value stops the start-up instead of leaving the default: an offset silently
+/// dropped would put every song off the beat with nothing to show why.
+constexpr std::array<std::string_view, 1> STRICT_KEYS = {"audio_offset"};
 
 std::string_view trim(std::string_view s) {
     constexpr std::string_view blanks = " \t\r";
@@ -59,7 +65,9 @@ void parseConfiguration(std::string_view text, Configuration& config,
             continue;
         }
         if (auto problem = setValue(key, value, config)) {
-            diagnostics.push_back({line_number, std::move(*problem)});
+            const bool strict =
+                std::find(STRICT_KEYS.begin(), STRICT_KEYS.end(), key) != STRICT_KEYS.end();
+            diagnostics.push_back({line_number, std::move(*problem), strict});
             continue;
         }
         const auto [earlier, first_time] = set_on.try_emplace(key, line_number);

@@ -9,6 +9,7 @@ namespace df {
 struct Diagnostic {
     int line = 0;
     std::string message;
+    bool stops_start_up = false;  ///< the run must not go on with the default in its place
 };
 
 /// "file:line: message", or "file: message" for a problem of the whole file: how every problem

@@ -120,6 +120,7 @@ void GameManager::readConfigFile(Configuration& config) {
     parseConfiguration(text, config, problems);
     for (const Diagnostic& d : problems) {
         m_pending_notes.push_back("CONFIG: " + located(path, d));
+        m_config_refused = m_config_refused || d.stops_start_up;
     }
 }
 
@@ -132,7 +133,8 @@ int GameManager::startUp(const Configuration& config) {
     m_game_over = false;
     resetRunOutcome();
     installStopSignals();
-    const bool config_unreadable = std::exchange(m_config_unreadable, false);
+    const bool config_unreadable =
+        std::exchange(m_config_unreadable, false) || std::exchange(m_config_refused, false);
     // Before any output is opened: one that would overwrite an input, or another output, stops
     // the start-up. When the log is one of the two, only stderr can say so.
     const std::optional<OutputClash> clash = findClash();

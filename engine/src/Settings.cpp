@@ -125,6 +125,26 @@ std::string showRenderRate(const C& config) {
     return config.render_rate == C::RENDER_RATE_STEP ? "step" : std::to_string(config.render_rate);
 }
 
+Problem readAudioOffset(std::string_view /*key*/, std::string_view value, C& config) {
+    if (value == "auto") {
+        config.audio_offset = C::AUDIO_OFFSET_AUTO;
+        return std::nullopt;
+    }
+    const std::optional<std::int64_t> ms = parseDecimal(value, true);
+    if (!ms || *ms < -C::MAX_AUDIO_OFFSET || *ms > C::MAX_AUDIO_OFFSET) {
+        return "audio_offset must be 'auto' or a whole number of milliseconds from -" +
+               std::to_string(C::MAX_AUDIO_OFFSET) + " to " + std::to_string(C::MAX_AUDIO_OFFSET) +
+               ", not " + quoted(value);
+    }
+    config.audio_offset = static_cast<int>(*ms);
+    return std::nullopt;
+}
+
+std::string showAudioOffset(const C& config) {
+    return config.audio_offset == C::AUDIO_OFFSET_AUTO ? "auto"
+                                                       : std::to_string(config.audio_offset);
+}
+
 /// The controls' settings (switches, volume, bindings) have their own reader.
 Problem readControl(std::string_view key, std::string_view value, C& config) {
     Problem problem;
@@ -147,7 +167,7 @@ std::string showPadBindings(const C& config) { return config.pad_bindings.empty(
 // and in the settings table of docs/playing.md, which show the game's defaults. The tests
 // Settings.test.cpp (table and Configuration) and SettingsDocs.test.cpp (table and the game's
 // two lists) fail until all four agree.
-const std::array<Setting, 26> SETTINGS = {{
+const std::array<Setting, 27> SETTINGS = {{
     {"window_horizontal_pixels", false, "1024", readWhole<&C::window_horizontal_pixels, 1, 16384>,
      showWhole<&C::window_horizontal_pixels>},
     {"window_vertical_pixels", false, "768", readWhole<&C::window_vertical_pixels, 1, 16384>,
@@ -182,6 +202,7 @@ const std::array<Setting, 26> SETTINGS = {{
     {"bind_", true, "", readControl, showKeyBindings},
     {"pad_", true, "", readControl, showPadBindings},
     {"pad_log", false, "false", readControl, showSwitch<&C::pad_log>},
+    {"audio_offset", false, "0", readAudioOffset, showAudioOffset},
     {"show_timing", false, "false", readChoice<&C::show_timing, SWITCH_NAMES>,
      showChoice<&C::show_timing, SWITCH_NAMES>},
 }};

@@ -20,7 +20,6 @@ namespace assettest {
 namespace {
 
 constexpr double kRate = 44100.0;
-constexpr double kToleranceMs = 5.0;
 
 struct SongCase {
     const char* file;

@@ -155,7 +155,7 @@ status=0
 count_in() {
     local n
     n=$(part "$2" "$3" | grep -Ec -- "$4" || true)
-    if awk -v n="$n" -v op="$5" -v l="$6" 'BEGIN { exit (op == ">=" ? n >= l : n == l) ? 0 : 1 }'; then
+    if awk -v n="$n" -v op="$5" -v l="$6" 'BEGIN { exit (op == ">=" ? n >= l : op == "<=" ? n <= l : n == l) ? 0 : 1 }'; then
         echo "ok   log, $1: $n x /$4/"
     else
         echo "FAIL log, $1: $n x /$4/, expected $5 $6"
@@ -164,6 +164,9 @@ count_in() {
 }
 end=$(lines)
 count_in "start-up" 0 1 '^GAME: starting: display window, clock real, audio device, 80x24 cells, 33 ms' = 1
+# The device's output latency, measured when it starts (the file writer reports one too).
+count_in "start-up" 0 "$end" "^AUDIO: output latency [0-9]+\.[0-9] ms \(.*backend wave, device '" = 1
+count_in "whole run" 0 "$end" '^AUDIO: output latency changed during the run: ' "<=" 1
 count_in "title and song select" 0 "$mark_2" 'ARROW SPAWNED|New game over|hit |MISS' = 0
 count_in "song 2" "$mark_2" "$mark_q1" '^ARROW SPAWNED AT Step: [0-9]+$' ">=" 3
 count_in "song 2" "$mark_2" "$mark_q1" '^hit (LEFT|DOWN|UP|RIGHT)$' ">=" 1
@@ -178,7 +181,7 @@ count_in "whole run" 0 "$end" 'New game over type 2' = 0
 count_in "the end" $((end - 1)) "$end" '^GAME: shut down after [0-9]+ steps$' = 1
 # Nothing but the game's and the engine's usual lines: an asset, setting or audio problem would
 # show here.
-unexpected=$(part 0 "$end" | grep -Ev '^(GAME: (starting|shut down)|SFML: Setting vertical sync not supported$|pacing: |DISPLAY: (up to [0-9]+ frames a second|frames: |frames (redraw only|are drawn whole)|[0-9]+ frames drawn whole)|ARROW SPAWNED AT Step: [0-9]+$|MISS RECEIVED$|hit (LEFT|DOWN|UP|RIGHT)$|LEFT ARROW OUT$|New game over type 1$)' || true)
+unexpected=$(part 0 "$end" | grep -Ev '^(GAME: (starting|shut down)|SFML: Setting vertical sync not supported$|pacing: |DISPLAY: (up to [0-9]+ frames a second|frames: |frames (redraw only|are drawn whole)|[0-9]+ frames drawn whole)|ARROW SPAWNED AT Step: [0-9]+$|MISS RECEIVED$|hit (LEFT|DOWN|UP|RIGHT)$|LEFT ARROW OUT$|New game over type 1$|AUDIO: output latency ([0-9]+\.[0-9] ms \(|changed during the run: ))' || true)
 if [ -n "$unexpected" ]; then
     echo "FAIL log: unexpected lines:"
     echo "$unexpected"

@@ -34,8 +34,10 @@ run_probe() {
         for line in "$@"; do echo "$line"; done
     } >"$E2E_WORK/$name.cfg"
     E2E_LOG="$E2E_WORK/$name.log"
+    # shellcheck disable=SC2086 # PROBE_ARGS: extra words for the probe
     (cd "$E2E_WORK" && exec env DF_CONFIG="$E2E_WORK/$name.cfg" "$E2E_PROBE" --music tone.wav \
-        --play-at 2 --pause-at 7 --resume-at 11 >"$E2E_WORK/$name.out" 2>"$E2E_WORK/probe.err") &
+        --play-at 2 --pause-at 7 --resume-at 11 ${PROBE_ARGS:-} >"$E2E_WORK/$name.out" \
+        2>"$E2E_WORK/probe.err") &
     PROBE_PID=$!
 }
 # game_lines LOG: the lines a replay reproduces: all but the platform's own.
@@ -105,6 +107,20 @@ else
 fi
 export ALSOFT_DRIVERS=null
 unset ALSOFT_CONF
+
+# Watched at its pace, the window shows its frames at render_rate as a live run does, not one a
+# step: 10 a second over the 4.95 s of 150 steps, with a block moving in every frame.
+PROBE_ARGS="--mover 3" run_probe rate "display = window" "clock = real" "audio = simulated" \
+    "render_rate = 10" "replay_play = run.replay"
+e2e_wait_exit 20
+[ "$PROBE_RC" -eq 0 ] || e2e_fail "the playback at render_rate 10 exited with $PROBE_RC"
+frames=$(sed -n 's/.*DISPLAY: frames: \([0-9]*\) shown.*/\1/p' "$E2E_WORK/rate.log")
+if [ "${frames:-0}" -ge 40 ] && [ "${frames:-0}" -le 60 ]; then
+    echo "ok   the watched run showed $frames frames at render_rate 10 in 150 steps"
+else
+    echo "FAIL the watched run at render_rate 10 showed ${frames:-no count of} frames in 150 steps, expected about 50"
+    status=1
+fi
 
 # At the recorded pace (real clock) the 150 steps take 5 s; Q stops it well before.
 run_probe stopped "display = window" "clock = real" "audio = simulated" "replay_play = run.replay"

@@ -69,6 +69,7 @@ std::vector<std::string> describe(const Config& c) {
         line("frame_redraw", static_cast<int>(c.frame_redraw)),
         line("loop_priority", static_cast<int>(c.loop_priority)),
         line("show_timing", c.show_timing),
+        line("audio_offset", c.audio_offset),
     };
     for (std::string& b : describeBindings(c)) {
         lines.push_back(std::move(b));
@@ -166,6 +167,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"ShowTimingNotASwitch", "show_timing = yes\n", 1, "show_timing"},
         BadConfig{"MusicVolumeNotANumber", "music_volume = loud\n", 1, "music_volume"},
         BadConfig{"MusicVolumeFraction", "music_volume = 50.5\n", 1, "music_volume"},
+        BadConfig{"AudioOffsetPastTheTop", "audio_offset = 501\n", 1, "audio_offset"},
+        BadConfig{"AudioOffsetPastTheBottom", "audio_offset = -501\n", 1, "audio_offset"},
+        BadConfig{"AudioOffsetFraction", "audio_offset = 12.5\n", 1, "audio_offset"},
+        BadConfig{"AudioOffsetWord", "audio_offset = late\n", 1, "audio_offset"},
+        BadConfig{"AudioOffsetEmpty", "audio_offset =\n", 1, "audio_offset"},
+        BadConfig{"AudioOffsetAutoIsCaseSensitive", "audio_offset = Auto\n", 1, "'Auto'"},
+        BadConfig{"AudioOffsetHuge", "audio_offset = 99999999999999999999\n", 1,
+                  "from -500 to 500"},
         BadConfig{"BindUnknownEngineKey", "bind_Foo = D\n", 1,
                   "unknown key 'bind_Foo' (bind_ is followed by a key's name"},
         BadConfig{"BindKeyNamesAreCaseSensitive", "bind_left = D\n", 1, "unknown key 'bind_left'"},
@@ -227,6 +236,7 @@ TEST(Configuration, ReadsEveryKey) {
         "fullscreen = true\n"
         "music_volume = 35\n"
         "pad_log = true\n"
+        "audio_offset = -120\n"
         "bind_Left = D, Numpad4\n"
         "bind_Right = K\n"
         "pad_Left = button 2, axis POVX-\n"
@@ -256,6 +266,7 @@ TEST(Configuration, ReadsEveryKey) {
                                     "frame_redraw=1",
                                     "loop_priority=1",
                                     "show_timing=1",
+                                    "audio_offset=-120",
                                     "bind_Left=D,Numpad4",
                                     "bind_Right=K",
                                     "pad_Left=button 2,axis POVX-",
@@ -264,6 +275,29 @@ TEST(Configuration, ReadsEveryKey) {
     EXPECT_EQ(config.display, Config::Display::HEADLESS);
     EXPECT_EQ(config.clock, Config::ClockMode::VIRTUAL);
     EXPECT_EQ(config.audio, Config::Audio::SIMULATED);
+}
+
+TEST(Configuration, TakesAudioOffsetsAcrossTheWholeRangeAndAuto) {
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"-500", -500}, {"500", 500}, {"0", 0}, {"-1", -1}, {"auto", Config::AUDIO_OFFSET_AUTO},
+    };
+    for (const auto& [text, want] : cases) {
+        EXPECT_EQ(parseOrFail("audio_offset = " + text + "\n").audio_offset, want) << text;
+    }
+}
+
+// Only the offset stops the start-up; the other keys log their problem and keep the default.
+TEST(Configuration, MarksOnlyABadAudioOffsetAsStoppingTheStartUp) {
+    Config config;
+    std::vector<df::Diagnostic> diagnostics;
+    df::parseConfiguration("frame_time = soon\naudio_offset = +0\naudio = loud\n", config,
+                           diagnostics);
+    ASSERT_EQ(diagnostics.size(), 3U) << describe(diagnostics);
+    EXPECT_FALSE(diagnostics[0].stops_start_up);
+    EXPECT_TRUE(diagnostics[1].stops_start_up);
+    EXPECT_EQ(diagnostics[1].line, 2);
+    EXPECT_FALSE(diagnostics[2].stops_start_up);
+    EXPECT_EQ(config.audio_offset, 0);
 }
 
 TEST(Configuration, SkipsAByteOrderMarkAtTheStart) {

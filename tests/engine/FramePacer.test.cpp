@@ -279,4 +279,45 @@ TEST(FramePacer, OnASlowDriverDropsFramesButKeepsTheStepsGoing) {
     EXPECT_LE(widest, cost + STEP_US + 1000);
 }
 
+TEST(FramePacer, NeverHoldsAStepBackForAFrameThatIsNotDue) {
+    // At a few frames a second most steps show none: the pacer must leave them alone rather
+    // than wait for the next frame's slot past their deadline, yet keep showing frames at about
+    // its rate.
+    struct Case {
+        int64_t period;
+        int64_t step;
+        int64_t cost;
+    };
+    const Case cases[] = {
+        {1000000, STEP_US, 1500},                                // 1 a second
+        {1000000 / 2, STEP_US, 1500},                            // 2
+        {1000000 / 5, STEP_US, 4000},                            // 5
+        {1000000 / 10, STEP_US, 1500}, {PERIOD_60, 5000, 1500},  // 60 a second over 5 ms steps
+        {PERIOD_60, 5000, 2500},  // the same with frames that never fit: shown stale
+        {1000000 / 30, 2000, 500},
+    };
+    for (const Case& c : cases) {
+        for (const bool lock : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "period " << c.period << " step " << c.step
+                                            << " cost " << c.cost << " lock " << lock);
+            FakeTime time;
+            RecordingSink sink(time, c.cost);
+            FramePacer pacer(sink, c.period, clockOf(time), lock);
+            const int steps = static_cast<int>(3 * 1000000 / c.step);  // three seconds
+            const std::vector<Step> run = runSteps(time, pacer, steps, c.step, 300);
+            int late = 0;
+            for (const Step& s : run) {
+                late += s.began != s.start ? 1 : 0;
+            }
+            // A frame dearer than the time a step leaves is still shown when the picture is
+            // stale, and may make the step after it late: that one only.
+            const bool fits = c.cost + c.cost / 4 + FramePacer::MARGIN_US + 300 <= c.step;
+            EXPECT_LE(late, fits ? 0 : static_cast<int>(sink.frames.size()));
+            const auto expected = static_cast<std::size_t>(3 * 1000000 / c.period);
+            EXPECT_GE(sink.frames.size(), expected * 9 / 10);
+            EXPECT_LE(sink.frames.size(), expected + 1);
+        }
+    }
+}
+
 }  // namespace

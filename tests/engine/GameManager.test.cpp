@@ -85,6 +85,35 @@ TEST(GameManagerStartUp, ConfigurationProblemsAreLoggedWithFileAndLine) {
     EXPECT_TRUE(anyContains(lines, "bogus"));
 }
 
+// A bad offset would put every song off the beat, so unlike other bad values it stops the run.
+TEST(GameManagerStartUp, ABadAudioOffsetStopsTheStartUpWithOneConfigLine) {
+    for (const char* value : {"501", "-501", "soon", "3.5", ""}) {
+        TempDir dir;
+        writeFile("df-config.txt",
+                  headlessConfigText(std::string("audio_offset = ") + value + "\n"));
+        EXPECT_EQ(df::GM().startUp(), -1) << value;
+        EXPECT_FALSE(df::GM().isStarted());
+        const auto lines = logMessages("test.log");
+        const auto config_lines =
+            std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("CONFIG:", 0) == 0; });
+        EXPECT_EQ(config_lines, 1) << dftest::readFile("test.log");
+        EXPECT_TRUE(anyContains(lines, "CONFIG: df-config.txt:7: audio_offset must be"))
+            << dftest::readFile("test.log");
+    }
+}
+
+TEST(GameManagerStartUp, AGoodAudioOffsetStartsTheRun) {
+    for (const char* value : {"-500", "500", "auto", "0"}) {
+        TempDir dir;
+        writeFile("df-config.txt",
+                  headlessConfigText(std::string("audio_offset = ") + value + "\n"));
+        EXPECT_EQ(df::GM().startUp(), 0) << value;
+        df::GM().shutDown();
+        EXPECT_FALSE(anyContains(logMessages("test.log"), "CONFIG:")) << value;
+    }
+}
+
 TEST(GameManagerStartUp, LogEnvironmentVariableOverridesTheConfiguration) {
     TempDir dir;
     const ScopedEnv env("DF_LOG", "other.log");

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,5 +201,107 @@ TEST_F(QuietMusicTest, EveryStreamHasTheConfiguredVolume) {
     EXPECT_EQ(df::RM().getMusic("a")->getVolume(), 40.0F);
     EXPECT_EQ(df::RM().getMusic("b")->getVolume(), 40.0F);
 }
+
+/// What a stream says after a number of 10 ms steps since the last checkpoint.
+struct Checkpoint {
+    int steps;
+    Status status;
+    int64_t offset_us;
+};
+
+struct OffsetCase {
+    const char* name;
+    int audio_offset_ms;
+    bool loop;
+    int pause_after_step;  ///< pause after this checkpoint (index), resume after the next; -1: none
+    std::vector<Checkpoint> checks;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << c.name; }
+
+/// The 55 ms track of MusicTest, with an audio offset in force.
+class OffsetMusicTest : public dftest::HeadlessEngineTest,
+                        public ::testing::WithParamInterface<OffsetCase> {
+protected:
+    void configure(df::Configuration& config) override {
+        config.frame_time = 10;
+        config.audio_offset = GetParam().audio_offset_ms;
+    }
+};
+
+// A positive offset starts the track that far in, so it ends that much sooner; a negative one
+// plays silence first (the position reads 0) and ends that much later. Only a start from the
+// beginning moves: a resume goes on where the pause left it, even within the lead-in, and the
+// later laps of a loop start at 0.
+TEST_P(OffsetMusicTest, StartsByTheOffsetAndEndsAsMuchEarlierOrLater) {
+    const OffsetCase& c = GetParam();
+    dftest::writeWav("tone.wav", 440, 8000);  // 55 ms
+    ASSERT_EQ(df::RM().loadMusic("tone.wav", "tone"), 0);
+    df::Music* music = df::RM().getMusic("tone");
+    ASSERT_NE(music, nullptr);
+    music->play(c.loop);
+    for (std::size_t i = 0; i < c.checks.size(); ++i) {
+        const Checkpoint& check = c.checks[i];
+        steps(check.steps);
+        EXPECT_EQ(music->getStatus(), check.status) << "checkpoint " << i;
+        EXPECT_EQ(music->getPlayingOffset(), check.offset_us) << "checkpoint " << i;
+        if (static_cast<int>(i) == c.pause_after_step) {
+            music->pause();
+        } else if (c.pause_after_step >= 0 && static_cast<int>(i) == c.pause_after_step + 1) {
+            music->play(c.loop);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, OffsetMusicTest,
+    testing::Values(
+        OffsetCase{"None",
+                   0,
+                   false,
+                   -1,
+                   {{0, Status::Playing, 0}, {5, Status::Playing, 50000}, {1, Status::Stopped, 0}}},
+        OffsetCase{
+            "Earlier",
+            20,
+            false,
+            -1,
+            {{0, Status::Playing, 20000}, {3, Status::Playing, 50000}, {1, Status::Stopped, 0}}},
+        OffsetCase{"Later",
+                   -20,
+                   false,
+                   -1,
+                   {{1, Status::Playing, 0},
+                    {2, Status::Playing, 10000},
+                    {4, Status::Playing, 50000},
+                    {1, Status::Stopped, 0}}},
+        // Paused 10 ms into the 20 ms of silence: 10 ms of it are left after the resume.
+        OffsetCase{"PausedInTheLeadIn",
+                   -20,
+                   false,
+                   0,
+                   {{1, Status::Playing, 0},
+                    {5, Status::Paused, 0},
+                    {1, Status::Playing, 0},
+                    {1, Status::Playing, 10000}}},
+        OffsetCase{"ResumedWhereItWas",
+                   20,
+                   false,
+                   0,
+                   {{1, Status::Playing, 30000},
+                    {3, Status::Paused, 30000},
+                    {1, Status::Playing, 40000},
+                    {1, Status::Playing, 50000},
+                    {1, Status::Stopped, 0}}},
+        OffsetCase{
+            "LoopsFromZero", 20, true, -1, {{4, Status::Playing, 5000}, {5, Status::Playing, 0}}},
+        OffsetCase{"LoopsAfterTheLeadIn",
+                   -20,
+                   true,
+                   -1,
+                   {{9, Status::Playing, 15000}, {5, Status::Playing, 10000}}}),
+    [](const testing::TestParamInfo<OffsetCase>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 }  // namespace

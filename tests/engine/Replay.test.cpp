@@ -10,7 +10,13 @@
 #include "df/Object.h"
 #include "df/ResourceManager.h"
 #include "df/WorldManager.h"
+#include "platform/FramePresenter.h"
+#include "platform/Platform.h"
+#include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "replay/ReplaySession.h"
 
 #include <gtest/gtest.h>
 
@@ -373,6 +379,42 @@ TEST(ReplayRecording, WritesTheHeaderInputClockAndMusicLinesAsTheyHappen) {
               "5 end\n");
 }
 
+// The offset in force is part of the run: the simulated song starts 40 ms late, so it is first
+// seen stopped a step later than without it, and a replay plays back with the same offset.
+TEST(ReplayRecording, RecordsTheAudioOffsetInForceAndPlaysBackWithIt) {
+    const dftest::TempDir dir;
+    dftest::writeWav("song.wav", 100, 1000);  // 100 ms, heard from 40 ms: stopped at step 5
+    df::Configuration c = dftest::headlessConfig();
+    c.audio_offset = -40;
+    c.replay_record = "v.replay";
+    c.log_file = "record.log";
+    ASSERT_EQ(df::GM().startUp(c), 0);
+    new Listener;
+    while (df::GM().getStepCount() < 6) {
+        df::GM().step();
+    }
+    df::GM().shutDown();
+    const std::string text = dftest::readFile("v.replay");
+    EXPECT_NE(text.find("\nstart 0\n" + df::replayRandLine(df::randFingerprint()) +
+                        "audio_offset -40\n0 music 0 open 100000\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n5 music 0 stopped 0\n"), std::string::npos) << text;
+
+    df::Configuration play = playConfig("v.replay", "replay.log");
+    play.audio_offset = 300;  // the player's own setting gives way to the recorded one
+    ASSERT_EQ(df::GM().startUp(play), 0);
+    EXPECT_EQ(df::GM().getConfiguration().audio_offset, -40);
+    df::GM().shutDown();
+    df::Configuration old = playConfig("old.replay", "replay.log");
+    dftest::writeFile("old.replay", text.substr(0, text.find("audio_offset")) +
+                                        text.substr(text.find("0 music 0 open")));
+    old.audio_offset = 300;
+    ASSERT_EQ(df::GM().startUp(old), 0);
+    EXPECT_EQ(df::GM().getConfiguration().audio_offset, 0) << "a replay without the line";
+    df::GM().shutDown();
+}
+
 TEST(ReplayRecording, SeedsWithTheTimeWhenToldToLeaveTheSeedAlone) {
     const dftest::TempDir dir;
     df::Configuration c = dftest::headlessConfig();
@@ -441,6 +483,45 @@ TEST(ReplayPlayback, ReturnsTheRecordedReadingsInOrderAndPredictsUnlistedSteps) 
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(ReplayPlayback, AWatchedRunShowsFramesBetweenTheStepsAsALiveOneDoes) {
+    // Both replay clocks pass the window's frame presenter on to the pacing clock they wrap.
+    class PacingSpy final : public df::TimeSource {
+    public:
+        explicit PacingSpy(df::FramePresenter*& p_given) : m_p_given(p_given) {}
+        int64_t now() override { return 0; }
+        void endStep(int64_t /*frame_us*/) override {}
+        bool setFramePresenter(df::FramePresenter* p_presenter) override {
+            m_p_given = p_presenter;
+            return true;
+        }
+
+    private:
+        df::FramePresenter*& m_p_given;
+    };
+    class NoFrames final : public df::FramePresenter {
+    public:
+        void presentUntil(int64_t /*start*/, int64_t /*step*/, int64_t /*deadline*/) override {}
+    } presenter;
+    df::Replay replay;
+    df::Diagnostic error;
+    ASSERT_TRUE(df::parseReplay(HEADER + clockLines(0, 2) + "2 end\n", replay, error));
+    const dftest::TempDir dir;
+    df::Configuration config;
+    config.replay_record = "out.replay";
+    std::string why;
+    std::unique_ptr<df::ReplaySession> sessions[] = {df::makeReplayPlayer("r.replay", replay),
+                                                     df::makeReplayRecorder(config, why)};
+    for (const std::unique_ptr<df::ReplaySession>& p_session : sessions) {
+        ASSERT_NE(p_session, nullptr) << why;
+        df::FramePresenter* p_given = nullptr;
+        df::Platform platform;
+        platform.time = std::make_unique<PacingSpy>(p_given);
+        p_session->wrapTime(platform);
+        EXPECT_TRUE(platform.time->setFramePresenter(&presenter));
+        EXPECT_EQ(p_given, &presenter);
+    }
 }
 
 TEST(ReplayPlayback, MusicReportsTheRecordedStatusOffsetAndLengthNotTheSimulatedOnes) {
@@ -605,6 +686,13 @@ TEST(ReplayCorrupt, FailsStartUpNamingTheFileAndLine) {
          "bad.replay:2: rand must be 1 to 16 whole numbers from 0 to 2147483647, not 'x'"},
         {"rand without values", "df-replay 1\nrand\n", none,
          "bad.replay:2: rand needs the generator's first values after srand(1)"},
+        {"audio_offset out of range", "df-replay 1\naudio_offset 501\n", none,
+         "bad.replay:2: audio_offset must be a whole number of milliseconds from -500 to 500, "
+         "not '501'"},
+        {"audio_offset auto", "df-replay 1\naudio_offset auto\n", none,
+         "bad.replay:2: audio_offset must be a whole number"},
+        {"audio_offset twice", "df-replay 1\naudio_offset 5\naudio_offset 5\n", none,
+         "bad.replay:3: audio_offset is given twice"},
         {"rand with more values than a replay holds",
          "df-replay 1\n" + df::replayRandLine(systemRand(17)), none,
          "bad.replay:2: rand holds at most 16 values, but this line has 17"},

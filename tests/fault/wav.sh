@@ -129,9 +129,10 @@ for audio in simulated device; do
 done
 
 # One judgement of a track's length: each file the game can play ends its song at the same step
-# with simulated audio and with the (null) device on the real clock. The device reports the end
-# 15 to 40 ms late, and on a loaded machine late steps re-anchor the real clock either way, hence
-# a few steps of slack on both sides: far less than the tens of steps a misjudged file is off.
+# with simulated audio and with the (null) device on the real clock. The device stream ends at
+# the length it has played on the steady clock, and on a loaded machine the steps and the stream's
+# start may still slip a little, hence a few steps of slack on both sides: far less than the tens
+# of steps a misjudged file is off.
 song_end_step() {
     sed -n 's/^ *[0-9.]* step \([0-9]*\)  New game over type 2$/\1/p' "$FAULT_DIR/game.log" |
         head -n 1

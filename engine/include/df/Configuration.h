@@ -3,6 +3,7 @@
 #include "df/Keyboard.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,10 +79,16 @@ struct Configuration {
     LoopPriority loop_priority = LoopPriority::RAISED;
     /// For the game: log and show how early or late each hit was. The engine only reads it.
     bool show_timing = false;
+    /// Milliseconds the music is heard earlier against the beat grid: positive starts each track
+    /// that far in, negative delays its start; AUDIO_OFFSET_AUTO uses the device's measured
+    /// output latency.
+    int audio_offset = 0;
 
     static constexpr int RENDER_RATE_DISPLAY = 0;
     static constexpr int RENDER_RATE_STEP = -1;
     static constexpr int MAX_RENDER_RATE = 1000;
+    static constexpr int AUDIO_OFFSET_AUTO = std::numeric_limits<int>::min();
+    static constexpr int MAX_AUDIO_OFFSET = 500;  ///< either way, in milliseconds
 };
 
 }  // namespace df

@@ -86,6 +86,7 @@ private:
     std::vector<std::string> m_pending_notes;
     std::string m_config_path;         ///< the configuration file read for this start-up, if any
     bool m_config_unreadable = false;  ///< DF_CONFIG named a file that could not be read
+    bool m_config_refused = false;     ///< a setting whose bad value stops the start-up
     bool m_game_over = false;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace df {
 
 struct Configuration;
+struct PacingClock;
 struct Platform;
 class DisplayBackend;
 class InputSource;
@@ -29,6 +31,8 @@ std::unique_ptr<MusicStream> makeSimulatedMusicStream(TimeSource& clock);
 
 /// Steady clock with absolute-deadline pacing.
 std::unique_ptr<TimeSource> makeRealTimeSource();
+/// The same pacing on clock (tests give a fake one).
+std::unique_ptr<TimeSource> makeRealTimeSource(PacingClock clock);
 /// Exactly frame_time per step.
 std::unique_ptr<TimeSource> makeVirtualTimeSource();
 
@@ -42,6 +46,16 @@ bool sfmlFontUsable(const std::string& font_path, std::string& error);
 bool makeSfmlWindow(const Configuration& config, Platform& platform, std::string& error);
 /// A streamed sf::Music.
 std::unique_ptr<MusicStream> makeSfmlMusicStream();
+/// Keeps the device audio open while it lives and logs its output latency: one line when made,
+/// and one more at the end when the latency changed during the run.
+class AudioDeviceWatch {
+public:
+    virtual ~AudioDeviceWatch() = default;
+    /// The latency measured when the device started, in milliseconds, when it could be measured.
+    [[nodiscard]] virtual std::optional<double> startLatencyMs() const = 0;
+};
+/// Opens SFML's audio device (the one its streams play on) and starts watching it.
+std::shared_ptr<AudioDeviceWatch> watchSfmlAudioDevice();
 /// Whether an audio device can be opened (OpenAL's device query).
 bool audioDeviceAvailable();
 /// Sends everything SFML writes to sf::err() into the engine log, line by line. Idempotent.

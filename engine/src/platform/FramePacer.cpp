@@ -75,7 +75,7 @@ void FramePacer::presentLocked(int64_t step_start, int64_t step_us, int64_t dead
         if (at > latest_start || slot_at - at > slot / 2) {
             // The step's remaining frames are not shown: the coming step's first frame follows
             // its draw. Only a picture that has gone stale is renewed now.
-            const bool forced = isStale(t, step_us) && show(t, step_start, step_us);
+            const bool forced = t < deadline && isStale(t, step_us) && show(t, step_start, step_us);
             m_forced += forced ? 1U : 0U;
             m_skipped += static_cast<uint64_t>(frames - j) - (forced ? 1U : 0U);
             return;
@@ -89,21 +89,33 @@ void FramePacer::presentFree(int64_t step_start, int64_t step_us, int64_t deadli
     for (;;) {
         const int64_t t = m_clock.now();
         if (m_next < t - m_period) {
-            m_next = t;  // a whole frame behind: start the cadence again from now
+            // A whole frame behind: the frames that were due are left out and the cadence starts
+            // again from now.
+            m_skipped += static_cast<uint64_t>((t - m_next) / m_period);
+            m_next = t;
         }
         const int64_t at = std::max(m_next, t);
-        const bool fits = at + reserve() <= deadline;
-        const bool stale = isStale(t, step_us);
-        if (!fits && !stale) {
-            ++m_deferred;
-            return;  // shown right after the coming step has drawn
+        if (at + reserve() <= deadline) {
+            m_clock.sleep_until(at);
+            (void)show(at, step_start, step_us);
+            continue;
         }
-        m_clock.sleep_until(at);
-        const bool drawn = show(at, step_start, step_us);
-        if (!fits) {
-            m_forced += drawn ? 1U : 0U;
-            return;  // the stale picture is renewed; the step comes first again
+        // The frame does not fit before the step's deadline. One that is not due yet simply
+        // waits for a later step: a slow rate is not a slow driver, and waiting for its slot
+        // here would hold the step back.
+        if (m_next > t) {
+            m_deferred += at < deadline ? 1U : 0U;
+            return;
         }
+        // Due now without room: a stale picture is renewed at once while the step is still on
+        // time (its lateness is caught up by the steps after it); otherwise the frame is shown
+        // right after the coming step has drawn.
+        if (t < deadline && isStale(t, step_us)) {
+            m_forced += show(t, step_start, step_us) ? 1U : 0U;
+            return;
+        }
+        ++m_deferred;
+        return;
     }
 }
 

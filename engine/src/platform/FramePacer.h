@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/FramePresenter.h"
+#include "platform/PacingClock.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace df {
@@ -19,27 +19,21 @@ public:
     virtual bool showFrameAt(float step_fraction) = 0;
 };
 
-/// The time line a pacer reads and sleeps on; steady time unless a test gives its own.
-struct PacingClock {
-    std::function<int64_t()> now;
-    std::function<void(int64_t)> sleep_until;
-};
-
-/// The steady clock.
-PacingClock steadyPacingClock();
-
 /// Shows frames at a fixed rate between the steps. When the rate is within LOCK_PERCENT of a
 /// whole number n of frames a step (60 a second with 33 ms steps: two), the frames are locked to
 /// the steps: each step shows n frames a step / n apart, the first as soon as the step has drawn
 /// (after the most that the last few steps' own work took). The gap between two frames is then
 /// the same across a step's start as within it, so a mover advances evenly. Otherwise frames
 /// follow their own absolute deadlines (anchor + k × period, so sleep errors do not add up); one
-/// that does not fit before a step waits and is shown as soon as the step has drawn.
+/// that does not fit before a step waits and is shown as soon as the step has drawn, and one
+/// whose time has not come is never waited for past the step's deadline (at a rate of a few
+/// frames a second most steps show none).
 /// Either way a frame is shown only when its expected cost ends before the next step's deadline
 /// with a margin to spare, so a frame never makes a step late. When frames cost more than the
-/// time between steps (a very slow driver), one is still shown whenever the picture has been
-/// stale for a whole step and twice a frame's cost, so that at most half the time goes to
-/// drawing and the steps, and the input they read, go on.
+/// time between steps (a very slow driver, or steps of a few milliseconds), a frame that is due
+/// is still shown at once whenever the picture has been stale for a whole step and twice a
+/// frame's cost, so that at most half the time goes to drawing and the steps, and the input they
+/// read, go on; the real clock then catches the late step up with the ones after it.
 class FramePacer final : public FramePresenter {
 public:
     /// Where frames wait for the display's vertical blank (lock_to_steps false), the blank sets

@@ -14,6 +14,9 @@ public:
     virtual ~MusicStream() = default;
     /// Opens the file for streaming. Returns false with the reason in error.
     virtual bool open(const std::string& path, std::string& error) = 0;
+    /// Where a start from the beginning begins, in microseconds: a positive value starts that far
+    /// into the track, a negative one plays that much silence first. Resumes are not affected.
+    virtual void setStartOffset(int64_t microseconds) = 0;
     /// Starts from the beginning when stopped or playing; resumes when paused.
     virtual void play() = 0;
     virtual void pause() = 0;

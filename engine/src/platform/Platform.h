@@ -37,6 +37,9 @@ struct Platform {
     MusicFactory music;
     /// Whether the music streams only simulate playing (headless, or no audio device).
     bool simulated_audio = true;
+    /// The audio offset in force, in milliseconds: the setting, or for auto the device's
+    /// measured output latency. Every stream the music factory makes starts by it.
+    int audio_offset_ms = 0;
 };
 
 /// The run's clock from config.clock, into platform's time and music_clock. Made before the rest,

@@ -5,7 +5,11 @@
 #include "platform/JoystickApi.h"
 #include "platform/MusicStream.h"
 #include "platform/Platform.h"
+#include "platform/SoundLibraryEnvironment.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace df {
@@ -56,6 +60,25 @@ bool makeDisplayAndInput(const Configuration& config, Platform& platform) {
     return true;
 }
 
+/// The audio offset in force, in milliseconds: the setting, or for auto the latency the device
+/// measured when it started, to the nearest millisecond within the setting's range.
+int audioOffsetInForce(const Configuration& config, const AudioDeviceWatch* p_watch) {
+    if (config.audio_offset != Configuration::AUDIO_OFFSET_AUTO) {
+        return config.audio_offset;
+    }
+    const std::optional<double> latency =
+        p_watch != nullptr ? p_watch->startLatencyMs() : std::nullopt;
+    if (!latency) {
+        LM().writeLog("AUDIO: audio_offset auto: no output latency was measured (%s); using 0 ms",
+                      p_watch != nullptr ? "the device does not report it" : "simulated audio");
+        return 0;
+    }
+    const int ms = std::clamp(static_cast<int>(std::lround(*latency)),
+                              -Configuration::MAX_AUDIO_OFFSET, Configuration::MAX_AUDIO_OFFSET);
+    LM().writeLog("AUDIO: audio_offset auto: %d ms, the device's output latency", ms);
+    return ms;
+}
+
 }  // namespace
 
 bool makeDevices(const Configuration& config, Platform& platform) {
@@ -72,18 +95,30 @@ bool makeDevices(const Configuration& config, Platform& platform) {
         platform.input = makeControlsInput(std::move(platform.input), config);
     }
     platform.simulated_audio = config.audio == Configuration::Audio::SIMULATED;
+    if (!platform.simulated_audio) {
+        prepareSoundLibraryEnvironment();
+    }
     if (!platform.simulated_audio && !audioDeviceAvailable()) {
         LM().writeLog("AUDIO: no audio device could be opened; music is simulated (silent)");
         platform.simulated_audio = true;
     }
     MusicFactory make_stream = makeSfmlMusicStream;
+    // The device is watched from its start to the end of the run: the watch lives as long as
+    // the factory, which the resource manager keeps until it shuts down.
+    std::shared_ptr<AudioDeviceWatch> p_watch;
     if (platform.simulated_audio) {
         make_stream = [clock = platform.music_clock] { return makeSimulatedMusicStream(*clock); };
+    } else {
+        p_watch = watchSfmlAudioDevice();
     }
+    platform.audio_offset_ms = audioOffsetInForce(config, p_watch.get());
     const auto volume = static_cast<float>(config.music_volume);
-    platform.music = [make_stream = std::move(make_stream), volume] {
+    const int64_t start_offset_us = static_cast<int64_t>(platform.audio_offset_ms) * 1000;
+    platform.music = [make_stream = std::move(make_stream), volume, start_offset_us,
+                      p_watch = std::move(p_watch)] {
         std::unique_ptr<MusicStream> stream = make_stream();
         stream->setVolume(volume);
+        stream->setStartOffset(start_offset_us);
         return stream;
     };
     return true;

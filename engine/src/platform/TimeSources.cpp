@@ -2,6 +2,7 @@
 #include "platform/Backends.h"
 #include "platform/FramePresenter.h"
 #include "platform/InputPump.h"
+#include "platform/PacingClock.h"
 #include "platform/SteadyTime.h"
 #include "platform/TimeSource.h"
 
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace df {
@@ -20,16 +22,20 @@ namespace df {
 namespace {
 
 /// Paces steps to absolute deadlines anchor + n × frame (n the steps since the anchor), so
-/// sleeping errors never add up. A step that overruns its deadline lets the next start at once
-/// and becomes the new anchor. While it waits, a frame presenter may show frames up to the
-/// deadline.
+/// sleeping errors never add up. A step that ends late (a frame shown before it, a slow step, a
+/// slow wake-up) is caught up: the steps after it start at once until they are back on their
+/// deadlines, so that neither frames nor the odd dear step cost the steps time. Only a step more
+/// than MAX_CATCH_UP_US behind lets the next start at once as the new anchor. While it waits, a
+/// frame presenter may show frames up to the deadline.
 class RealTimeSource final : public TimeSource {
 public:
-    int64_t now() override { return steadyMicros(); }
+    explicit RealTimeSource(PacingClock clock) : m_clock(std::move(clock)) {}
+
+    int64_t now() override { return m_clock.now(); }
 
     void beginStep() override {
         if (!m_anchored) {
-            m_anchor = steadyMicros();
+            m_anchor = m_clock.now();
             m_last_start = m_anchor;
             m_anchored = true;
         }
@@ -43,15 +49,17 @@ public:
         if (m_p_presenter != nullptr) {
             m_p_presenter->presentUntil(step_start, frame_us, deadline);
         }
-        const int64_t t = steadyMicros();
+        const int64_t t = m_clock.now();
         if (t > deadline) {
             m_worst_overrun = std::max(m_worst_overrun, t - deadline);
-            m_anchor = t;
-            m_steps_since_anchor = 0;
+            if (t - deadline > MAX_CATCH_UP_US) {
+                m_anchor = t;
+                m_steps_since_anchor = 0;
+            }
         } else {
-            sleepUntilPumping(deadline, EngineClock::get().inputPump());
+            m_clock.sleep_until(deadline);
         }
-        const int64_t start = steadyMicros();
+        const int64_t start = m_clock.now();
         record(start - m_last_start);
         m_last_start = start;
     }
@@ -83,6 +91,9 @@ public:
 private:
     // Keeps memory bounded on long runs: the newest periods are what the summary describes.
     static constexpr std::size_t MAX_PERIODS = 1U << 20U;
+    /// Further behind than this, steps start again from now instead of catching up: after a
+    /// long stall a burst of steps would help no one.
+    static constexpr int64_t MAX_CATCH_UP_US = 200000;
 
     void record(int64_t period) {
         ++m_steps;
@@ -94,6 +105,7 @@ private:
         }
     }
 
+    PacingClock m_clock;
     FramePresenter* m_p_presenter = nullptr;
     bool m_anchored = false;
     int64_t m_anchor = 0;
@@ -116,7 +128,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TimeSource> makeRealTimeSource() { return std::make_unique<RealTimeSource>(); }
+std::unique_ptr<TimeSource> makeRealTimeSource() {
+    // The window's input is read while the loop waits for the next step.
+    return makeRealTimeSource({steadyMicros, [](int64_t deadline) {
+                                   sleepUntilPumping(deadline, EngineClock::get().inputPump());
+                               }});
+}
+
+std::unique_ptr<TimeSource> makeRealTimeSource(PacingClock clock) {
+    return std::make_unique<RealTimeSource>(std::move(clock));
+}
 
 std::unique_ptr<TimeSource> makeVirtualTimeSource() {
     return std::make_unique<VirtualTimeSource>();

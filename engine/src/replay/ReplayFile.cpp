@@ -195,7 +195,7 @@ private:
         return std::nullopt;
     }
 
-    /// A header line: one of the five keys (rand optional), each given once.
+    /// A header line: one of the six keys (rand and audio_offset optional), each given once.
     std::optional<std::string> headerLine(std::string_view rest) {
         using Reader = std::optional<std::string> (ReplayParser::*)(std::string_view);
         struct Key {
@@ -203,12 +203,13 @@ private:
             bool ReplayParser::*seen;
             Reader read;
         };
-        static constexpr std::array<Key, 5> KEYS{{
+        static constexpr std::array<Key, 6> KEYS{{
             {"frame_time", &ReplayParser::m_have_frame_time, &ReplayParser::frameTimeValue},
             {"window_chars", &ReplayParser::m_have_size, &ReplayParser::windowCharsValue},
             {"seed", &ReplayParser::m_have_seed, &ReplayParser::seedValue},
             {"start", &ReplayParser::m_have_start, &ReplayParser::startValue},
             {"rand", &ReplayParser::m_have_rand, &ReplayParser::randValue},
+            {"audio_offset", &ReplayParser::m_have_audio_offset, &ReplayParser::audioOffsetValue},
         }};
         const std::string_view key = takeField(rest);
         for (const Key& k : KEYS) {
@@ -225,7 +226,7 @@ private:
             return std::nullopt;
         }
         return "unknown header line " + quoted(key) +
-               " (expected frame_time, window_chars, seed, start or rand)";
+               " (expected frame_time, window_chars, seed, start, rand or audio_offset)";
     }
 
     /// "frame_time N": milliseconds per step.
@@ -270,7 +271,20 @@ private:
         return noMore(rest);
     }
 
-    /// "start T": the clock's first reading, which every later one follows.
+    /// "audio_offset N": the milliseconds the music was moved against the beat grid.
+    std::optional<std::string> audioOffsetValue(std::string_view rest) {
+        const std::string_view v = takeField(rest);
+        const auto ms = parseDecimal(v, true);
+        if (!ms || *ms < -MAX_AUDIO_OFFSET_MS || *ms > MAX_AUDIO_OFFSET_MS) {
+            return "audio_offset must be a whole number of milliseconds from -" +
+                   std::to_string(MAX_AUDIO_OFFSET_MS) + " to " +
+                   std::to_string(MAX_AUDIO_OFFSET_MS) + ", not " + quoted(v);
+        }
+        m_out.audio_offset = static_cast<int>(*ms);
+        return noMore(rest);
+    }
+
+    /// "rand V1 V2 ...": the recording system's first rand() values after srand(1).
     std::optional<std::string> randValue(std::string_view rest) {
         // The C run-time's rand() gives 0 .. RAND_MAX, at most 2^31 - 1 on every system.
         std::vector<int64_t> values;
@@ -567,6 +581,7 @@ private:
     bool m_have_seed = false;
     bool m_have_start = false;
     bool m_have_rand = false;
+    bool m_have_audio_offset = false;
     bool m_in_steps = false;
     bool m_ended = false;
     int m_last_step = 0;
@@ -617,6 +632,10 @@ std::string replayHeader(int frame_time, int chars_h, int chars_v, int64_t seed,
            "frame_time " + std::to_string(frame_time) + "\n" + "window_chars " +
            std::to_string(chars_h) + " " + std::to_string(chars_v) + "\n" + "seed " +
            std::to_string(seed) + "\n" + "start " + std::to_string(start) + "\n";
+}
+
+std::string replayAudioOffsetLine(int milliseconds) {
+    return "audio_offset " + std::to_string(milliseconds) + "\n";
 }
 
 std::string replayRandLine(const std::vector<int64_t>& values) {

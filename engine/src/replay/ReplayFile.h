@@ -18,6 +18,8 @@ inline constexpr std::string_view REPLAY_MAGIC = "df-replay";
 /// The replay format this engine writes and reads.
 inline constexpr int REPLAY_VERSION = 1;
 /// Largest replay file read, in bytes.
+/// The largest audio offset a replay holds, either way, in milliseconds.
+inline constexpr int MAX_AUDIO_OFFSET_MS = 500;
 inline constexpr std::size_t MAX_REPLAY_BYTES = std::size_t{256} * 1024U * 1024U;
 
 /// One input line of a replay: an input-script line, or the focus lost (the window's keys were
@@ -70,7 +72,9 @@ struct Replay {
     /// The recording system's first rand() values after srand(1) (optional line; empty when the
     /// file has none, as files written before it was added).
     std::vector<int64_t> rand_values;
-    int rand_line = 0;        ///< where rand was given, for messages
+    int rand_line = 0;  ///< where rand was given, for messages
+    /// The audio offset in force while recording, milliseconds (optional line; 0 without it).
+    int audio_offset = 0;
     int frame_time_line = 0;  ///< where frame_time was given, for messages
     int size_line = 0;        ///< where window_chars was given, for messages
     /// Per step, every clock reading of that step, absolute and in order; never empty. A step
@@ -106,6 +110,9 @@ bool parseReplay(std::string_view text, Replay& replay, Diagnostic& error);
 /// "rand v1 v2 ...": the recording system's first rand() values after srand(1); optional, after
 /// the header.
 [[nodiscard]] std::string replayRandLine(const std::vector<int64_t>& values);
+/// "audio_offset N": the audio offset in force, in milliseconds; optional, after the header,
+/// written only when it is not 0.
+[[nodiscard]] std::string replayAudioOffsetLine(int milliseconds);
 /// "<step> clock d1 d2 ...": the first reading as a difference from predicted, each further one
 /// from the one before, trailing zeros left out (a reading past the listed ones repeats the last).
 [[nodiscard]] std::string replayClockLine(int step, int64_t predicted,

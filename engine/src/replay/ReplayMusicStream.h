@@ -49,6 +49,7 @@ public:
     bool open(const std::string& path, std::string& error) override {
         return m_p_inner->open(path, error);
     }
+    void setStartOffset(int64_t microseconds) override { m_p_inner->setStartOffset(microseconds); }
     void play() override {
         m_p_inner->play();
         m_model.play();

@@ -83,6 +83,8 @@ std::unique_ptr<ReplaySession> openPlayback(Configuration& config, std::vector<s
         config.audio = Configuration::Audio::SIMULATED;
     }
     config.random_seed = replay.seed;
+    // The music keeps the timing it had: a replay without the line was recorded with none.
+    config.audio_offset = replay.audio_offset;
     config.input_script.clear();
     return makeReplayPlayer(path, std::move(replay));
 }

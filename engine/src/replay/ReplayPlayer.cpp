@@ -117,6 +117,10 @@ public:
         m_p_playback->endStep();
         m_p_pace->endStep(frame_us);
     }
+    // A watched run's window shows its frames between the steps as a live run's does.
+    bool setFramePresenter(FramePresenter* p_presenter) override {
+        return m_p_pace->setFramePresenter(p_presenter);
+    }
     [[nodiscard]] std::string summary() const override { return m_p_pace->summary(); }
 
 private:

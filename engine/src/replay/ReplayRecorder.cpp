@@ -126,8 +126,12 @@ public:
         m_step = 0;
         m_predicted = m_start;
         write(replayHeader(m_frame_time, m_chars_h, m_chars_v, seed, m_start) +
-              replayRandLine(randFingerprint()));
+              replayRandLine(randFingerprint()) +
+              (m_audio_offset_ms != 0 ? replayAudioOffsetLine(m_audio_offset_ms) : ""));
     }
+
+    /// The audio offset in force, known once the devices are made (auto needs the device).
+    void setAudioOffset(int milliseconds) { m_audio_offset_ms = milliseconds; }
 
     void input(int step, const InputBatch& batch) {
         if (!m_active) {
@@ -193,6 +197,7 @@ private:
     int m_frame_time;
     int m_chars_h;
     int m_chars_v;
+    int m_audio_offset_ms = 0;
     bool m_have_start = false;
     int64_t m_start = 0;
     bool m_active = false;  // from the end of start-up to the start of shut-down
@@ -287,6 +292,7 @@ public:
         platform.time = std::make_unique<RecordingClock>(std::move(platform.time), m_p_recording);
     }
     void wrapDevices(Platform& platform) override {
+        m_p_recording->setAudioOffset(platform.audio_offset_ms);
         platform.input = std::make_unique<RecordingInput>(std::move(platform.input), m_p_recording);
         platform.music = [make = std::move(platform.music), recording = m_p_recording] {
             return std::make_unique<RecordingMusic>(make(), recording);

@@ -3,6 +3,8 @@
 #include "platform/MusicStream.h"
 #include "platform/TimeSource.h"
 
+#include <algorithm>
+
 namespace df {
 
 namespace {
@@ -22,19 +24,23 @@ public:
         return true;
     }
 
+    void setStartOffset(int64_t microseconds) override { m_start_offset = microseconds; }
+
     void play() override {
         settle();
-        if (m_status != StreamStatus::PAUSED) {
-            m_offset = 0;
-        }
         m_started_at = m_clock.now();
+        if (m_status != StreamStatus::PAUSED) {
+            // A negative start is a stretch of silence before the track: the position runs from
+            // below zero and reads 0 until it gets there, as a device stream plays its lead-in.
+            m_offset = m_start_offset;
+        }
         m_status = StreamStatus::PLAYING;
     }
 
     void pause() override {
         settle();
         if (m_status == StreamStatus::PLAYING) {
-            m_offset = positionNow();
+            m_offset = rawPositionNow();
             m_status = StreamStatus::PAUSED;
         }
     }
@@ -52,7 +58,7 @@ public:
         // Re-base on the current position, so the change applies from now on.
         settle();
         if (m_status == StreamStatus::PLAYING) {
-            m_offset = positionNow();
+            m_offset = rawPositionNow();
             m_started_at = m_clock.now();
         }
         m_loop = loop;
@@ -70,19 +76,21 @@ public:
         if (m_status == StreamStatus::PLAYING) {
             return positionNow();
         }
-        return m_status == StreamStatus::PAUSED ? m_offset : 0;
+        return m_status == StreamStatus::PAUSED ? std::max<int64_t>(m_offset, 0) : 0;
     }
 
 private:
     float m_volume = 100;
-    /// Position while playing, wrapped for a looping stream.
-    [[nodiscard]] int64_t positionNow() const {
+    /// Position while playing, wrapped for a looping stream; below zero during a lead-in.
+    [[nodiscard]] int64_t rawPositionNow() const {
         const int64_t raw = m_offset + (m_clock.now() - m_started_at);
-        if (m_loop && m_duration > 0) {
+        if (m_loop && m_duration > 0 && raw > 0) {
             return raw % m_duration;
         }
         return raw;
     }
+    /// The same, reading 0 during a lead-in.
+    [[nodiscard]] int64_t positionNow() const { return std::max<int64_t>(rawPositionNow(), 0); }
 
     /// A non-looping stream that has played to its end is stopped.
     void settle() const {
@@ -94,6 +102,7 @@ private:
 
     TimeSource& m_clock;
     int64_t m_duration = 0;
+    int64_t m_start_offset = 0;
     mutable StreamStatus m_status = StreamStatus::STOPPED;
     mutable int64_t m_offset = 0;
     int64_t m_started_at = 0;
