@@ -27,6 +27,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,42 @@ void watch(pid_t pid, const std::vector<KeyAt>& keys, bool sample_memory, GameRu
     run.max_rss_kb = usage.ru_maxrss;
 }
 
+/// What a child is started with: its command, the variables set for it and its folder.
+struct Launch {
+    std::vector<std::string> command;
+    std::vector<std::pair<std::string, std::string>> env;
+    std::string folder;  ///< empty: this one
+};
+
+/// Starts the child, stamping run.exec_ns just before, and waits for it as watch() does.
+void launchAndWatch(Launch launch, const std::vector<KeyAt>& keys, bool sample_memory,
+                    GameRun& run) {
+    run.exec_ns = dfbench::monotonicNanos();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        std::perror("bench_startup: fork");
+        return;
+    }
+    if (pid == 0) {
+        // The child: only async-signal-safe work would be strictly proper here, but the parent
+        // is single-threaded, so setenv and chdir are safe.
+        for (const auto& [name, value] : launch.env) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        if (!launch.folder.empty() && chdir(launch.folder.c_str()) != 0) {
+            _exit(126);
+        }
+        std::vector<char*> argv;
+        for (std::string& a : launch.command) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), environ);
+        _exit(127);
+    }
+    watch(pid, keys, sample_memory, run);
+}
+
 /// Runs the staged game once with the given configuration text; the counting library is
 /// preloaded when window is true. With sample_memory, /proc is read every few milliseconds.
 GameRun runGame(const Options& o, const std::string& config, bool window,
@@ -196,30 +233,16 @@ GameRun runGame(const Options& o, const std::string& config, bool window,
     if (!dfbench::writeText(config_path, config)) {
         return run;
     }
-    run.exec_ns = dfbench::monotonicNanos();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("bench_startup: fork");
-        return run;
+    Launch launch{{"./arrowbeat"},
+                  {{"DF_CONFIG", config_path.string()},
+                   {"DF_LOG", log_path.string()},
+                   {"ALSOFT_DRIVERS", "null"}},
+                  o.game_dir};
+    if (window) {
+        launch.env.emplace_back("LD_PRELOAD", o.glcount);
+        launch.env.emplace_back("DF_GLCOUNT_STAMPS", stamps.string());
     }
-    if (pid == 0) {
-        // The child: only async-signal-safe work would be strictly proper here, but the parent
-        // is single-threaded, so setenv and chdir are safe.
-        setenv("DF_CONFIG", config_path.c_str(), 1);
-        setenv("DF_LOG", log_path.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        if (window) {
-            setenv("LD_PRELOAD", o.glcount.c_str(), 1);
-            setenv("DF_GLCOUNT_STAMPS", stamps.c_str(), 1);
-        }
-        if (chdir(o.game_dir.c_str()) != 0) {
-            _exit(126);
-        }
-        const std::array<const char*, 2> args{"./arrowbeat", nullptr};
-        execve(args[0], const_cast<char* const*>(args.data()), environ);
-        _exit(127);
-    }
-    watch(pid, keys, sample_memory, run);
+    launchAndWatch(std::move(launch), keys, sample_memory, run);
     run.first_swap_ns = stampOf(stamps, "first_swap");
     run.first_drawn_swap_ns = stampOf(stamps, "first_drawn_swap");
     run.log = readAll(log_path);
@@ -237,27 +260,13 @@ GameRun runFloorProgram(const Options& o, const std::vector<std::string>& floor_
     const dfbench::ScratchDir dir;
     GameRun run;
     const std::filesystem::path stamps = dir.path() / "stamps";
-    std::vector<std::string> command{dfbench::floorProgram()};
-    command.insert(command.end(), floor_args.begin(), floor_args.end());
-    run.exec_ns = dfbench::monotonicNanos();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        std::perror("bench_startup: fork");
-        return run;
-    }
-    if (pid == 0) {
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        setenv("LD_PRELOAD", o.glcount.c_str(), 1);
-        setenv("DF_GLCOUNT_STAMPS", stamps.c_str(), 1);
-        std::vector<char*> argv;
-        for (std::string& a : command) {
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        execve(argv[0], argv.data(), environ);
-        _exit(127);
-    }
-    watch(pid, {}, sample_memory, run);
+    Launch launch{{dfbench::floorProgram()},
+                  {{"ALSOFT_DRIVERS", "null"},
+                   {"LD_PRELOAD", o.glcount},
+                   {"DF_GLCOUNT_STAMPS", stamps.string()}},
+                  {}};
+    launch.command.insert(launch.command.end(), floor_args.begin(), floor_args.end());
+    launchAndWatch(std::move(launch), {}, sample_memory, run);
     run.first_swap_ns = stampOf(stamps, "first_swap");
     run.ok = run.exit_code == 0;
     if (!run.ok) {

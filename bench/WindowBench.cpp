@@ -331,6 +331,9 @@ Paced pacedTitle(int steps, const char* audio, const std::function<void()>& afte
 #endif
 
 std::string percent(double share);
+double floorCpu(const std::map<std::string, double>& floor, const std::string& which);
+std::string withFloor(const std::string& reference, double cpu_per_frame, double floor_cpu,
+                      const char* what);
 
 // ---- The song screen at the display's rate: frames between steps ----
 
@@ -570,7 +573,8 @@ struct SongRuns {
     SongRun stepped_whole;
 };
 
-void printSongRows(const RunCollector& runs, const SongRuns& songs) {
+void printSongRows(const RunCollector& runs, const SongRuns& songs,
+                   const std::map<std::string, double>& floor) {
     const SongRun& paced = songs.paced;
     const SongRun& stepped = songs.stepped;
     using dfbench::formatRatio;
@@ -609,7 +613,9 @@ void printSongRows(const RunCollector& runs, const SongRuns& songs) {
     if (base != nullptr) {
         const double cpu_base = RunCollector::cpuSeconds(*base);
         printRow("smooth motion: CPU per presented frame, song screen at 60 (vs clear-and-display)",
-                 formatSeconds(paced.cpuPerFrame()), formatSeconds(cpu_base) + " CPU/frame",
+                 formatSeconds(paced.cpuPerFrame()),
+                 withFloor(formatSeconds(cpu_base) + " CPU/frame", paced.cpuPerFrame(),
+                           floorCpu(floor, "clear"), "a cleared frame"),
                  formatRatio(paced.cpuPerFrame() / cpu_base), "<= 2x",
                  metText(paced.cpuPerFrame() <= 2.0 * cpu_base));
     }
@@ -656,6 +662,24 @@ std::string perFrameCpu(const Paced& p) {
     return percent(p.share()) + " CPU, " + dfbench::formatSeconds(p.perFrame()) + "/frame";
 }
 
+/// The bare-SFML floor's CPU per frame: "clear" (a cleared frame shown) or "quads" (the 1,920
+/// glyph quads of a full frame), or 0 when the floor program did not run.
+double floorCpu(const std::map<std::string, double>& floor, const std::string& which) {
+    const auto found = floor.find(which + "_cpu");
+    return found != floor.end() ? found->second : 0.0;
+}
+
+/// A row's reference with the floor beside it: what SFML alone pays for the least such a frame
+/// needs, and the row's figure as a ratio of it.
+std::string withFloor(const std::string& reference, double cpu_per_frame, double floor_cpu,
+                      const char* what) {
+    if (floor_cpu <= 0.0) {
+        return reference + "; bare SFML not measured";
+    }
+    return reference + "; bare SFML " + what + ": " + dfbench::formatSeconds(floor_cpu) +
+           " CPU/frame, " + dfbench::formatRatio(cpu_per_frame / floor_cpu);
+}
+
 /// The full frame against bare SFML drawing the same 1,920 glyph quads in one draw a frame.
 void printFloorRows(const RunCollector& runs, const std::map<std::string, double>& floor) {
     using dfbench::formatSeconds;
@@ -683,7 +707,7 @@ void printFloorRows(const RunCollector& runs, const std::map<std::string, double
 }
 
 void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, const Paced& title,
-               const Paced& title_music) {
+               const Paced& title_music, const std::map<std::string, double>& floor) {
     using dfbench::formatRatio;
     using dfbench::formatSeconds;
     using dfbench::metText;
@@ -693,14 +717,17 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
     const auto* frame = runs.find("WindowFrame/1");
     const auto* still = runs.find("WindowFrame/2");
     // CPU per frame of a run against the clear-and-display baseline, wall times beside.
+    const double quads = floorCpu(floor, "quads");
+    const double clear = floorCpu(floor, "clear");
     const auto cpuRow = [&](const char* row, const auto& run) {
         const double cpu = RunCollector::cpuSeconds(run);
         const double cpu_base = RunCollector::cpuSeconds(*base);
         printRow(
             row,
             formatSeconds(cpu) + " (" + formatSeconds(RunCollector::realSeconds(run)) + " wall)",
-            formatSeconds(cpu_base) + " (" + formatSeconds(RunCollector::realSeconds(*base)) +
-                " wall)",
+            withFloor(formatSeconds(cpu_base) + " (" +
+                          formatSeconds(RunCollector::realSeconds(*base)) + " wall)",
+                      cpu, quads, "the full frame's quads"),
             formatRatio(cpu / cpu_base), "<= 2x", metText(cpu <= 2.0 * cpu_base));
     };
     if (base != nullptr && frame != nullptr) {
@@ -728,16 +755,20 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
     }
     if (empty.ok && full.ok) {
         printRow("drawing, window 80x24 frame paced at 30 fps", perFrameCpu(full),
-                 perFrameCpu(empty), formatRatio(full.cpu / empty.cpu), "", "-");
+                 withFloor(perFrameCpu(empty), full.perFrame(), quads, "the full frame's quads"),
+                 formatRatio(full.cpu / empty.cpu), "", "-");
     }
     if (empty.ok && title.ok) {
         printRow("static screens: title screen paced at 30 fps (vs clear-and-display)",
-                 perFrameCpu(title), perFrameCpu(empty), formatRatio(title.cpu / empty.cpu),
-                 "<= 1.2x", metText(title.cpu <= 1.2 * empty.cpu));
+                 perFrameCpu(title),
+                 withFloor(perFrameCpu(empty), title.perFrame(), clear, "a cleared frame"),
+                 formatRatio(title.cpu / empty.cpu), "<= 1.2x",
+                 metText(title.cpu <= 1.2 * empty.cpu));
     }
     if (empty.ok && title_music.ok) {
         printRow("static screens: title screen with its music streaming (null audio device)",
-                 perFrameCpu(title_music), perFrameCpu(empty),
+                 perFrameCpu(title_music),
+                 withFloor(perFrameCpu(empty), title_music.perFrame(), clear, "a cleared frame"),
                  formatRatio(title_music.cpu / empty.cpu), "", "-");
     }
     const auto* phases = runs.find("TitlePhases");
@@ -750,7 +781,8 @@ void printRows(const RunCollector& runs, const Paced& empty, const Paced& full, 
         printRow(
             "static screens: title frame unpaced (vs clear-and-display)",
             formatSeconds(RunCollector::cpuSeconds(*title_frame)) + " CPU/frame",
-            formatSeconds(RunCollector::cpuSeconds(*base)) + " CPU/frame",
+            withFloor(formatSeconds(RunCollector::cpuSeconds(*base)) + " CPU/frame",
+                      RunCollector::cpuSeconds(*title_frame), clear, "a cleared frame"),
             formatRatio(RunCollector::cpuSeconds(*title_frame) / RunCollector::cpuSeconds(*base)),
             "", "-");
         // At 30 frames a second, a CPU cost per frame c takes 30 c of every second.
@@ -819,15 +851,17 @@ int main(int argc, char** argv) {
     dfbench::printRow("static screens", "not measured: the game library is not built", "", "", "",
                       "-");
 #endif
-    printRows(runs, empty, full, title, title_music);
-    printFloorRows(runs, dfbench::runFloor({"quads", dfbench::fontPath(), std::to_string(FRAMES)}));
+    const std::map<std::string, double> floor =
+        dfbench::runFloor({"quads", dfbench::fontPath(), std::to_string(FRAMES)});
+    printRows(runs, empty, full, title, title_music, floor);
+    printFloorRows(runs, floor);
     const int song_steps = std::max(150, paced_steps * 2);
     const SongRuns songs{
         songRun(song_steps, 60, Redraw::CHANGED),
         songRun(song_steps, df::Configuration::RENDER_RATE_STEP, Redraw::CHANGED),
         songRun(song_steps, df::Configuration::RENDER_RATE_STEP, Redraw::FULL),
     };
-    printSongRows(runs, songs);
+    printSongRows(runs, songs, floor);
     dfbench::printKeyStampRows(std::max(30, paced_steps / 2));
     const auto share = [](const Paced& p) { return p.ok ? p.share() : -1.0; };
 #if DF_BENCH_HAS_GAME

@@ -1,9 +1,6 @@
-# set_target_warnings(<target>): the project's warning set, as errors when ARROWBEAT_WERROR is on.
+# set_target_warnings(<target>): the project's warning set, as errors when ARROWBEAT_WERROR is on:
+# the engine's own set (engine/cmake/DfWarnings.cmake), which the root turns to errors through
+# DF_WERROR.
 function(set_target_warnings target)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
-    -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual -Wnull-dereference)
-  if(ARROWBEAT_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-  endif()
+  df_set_warnings(${target})
 endfunction()

@@ -129,4 +129,11 @@ std::string HitTiming::summaryLine(const Summary& s) {
            " early, " + std::to_string(s.late) + " late";
 }
 
-std::string HitTiming::signedMs(int ms) { return (ms < 0 ? "" : "+") + std::to_string(ms); }
+std::string HitTiming::signedMs(int ms) {
+    // Built in place: g++ 12 at -O2 warns falsely (-Wrestrict) of a literal joined to a string.
+    std::string text = std::to_string(ms);
+    if (ms >= 0) {
+        text.insert(text.begin(), '+');
+    }
+    return text;
+}

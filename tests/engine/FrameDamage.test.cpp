@@ -123,4 +123,37 @@ TEST(FrameDamage, RedrawKeepsTheTrianglesThatMeetTheRectInOrder) {
     EXPECT_EQ(out.back().position.x, 210.0F);
 }
 
+TEST(FrameDamage, RedrawRangesStartWhereTheWholeBatchsRunsStart) {
+    // Squares 100 pixels apart, two triangles each: with runs of 4 triangles, squares 0-1 are
+    // run 0, squares 2-3 run 1, and so on. Vertex indices are 6 a square.
+    struct Case {
+        const char* what;
+        DamageRect rect;
+        std::size_t run_triangles;
+        std::vector<df::VertexRange> expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing meets", {1000, 0, 1050, 5}, 4, {}},
+        {"the first square", {0, 0, 5, 5}, 4, {{0, 6}}},
+        // Square 1 is the second of its run: the range starts at square 0, the run's start.
+        {"a square within its run", {105, 0, 108, 5}, 4, {{0, 12}}},
+        {"the run after", {305, 0, 308, 5}, 4, {{12, 12}}},
+        // Squares 1 and 2 meet: runs 0 and 1 join into one range, ending after square 2.
+        {"neighbouring runs", {105, 0, 205, 5}, 4, {{0, 18}}},
+        {"one triangle a run", {205, 0, 305, 5}, 1, {{12, 12}}},
+    };
+    const std::vector<sf::Vertex> batch = row(6);
+    for (const Case& c : cases) {
+        std::vector<df::VertexRange> ranges;
+        df::appendRedrawRanges(batch, c.rect, c.run_triangles, ranges);
+        EXPECT_EQ(ranges, c.expected) << c.what;
+    }
+    // Two rectangles apart: one range for each run they meet.
+    std::vector<df::VertexRange> ranges;
+    df::appendRedrawRanges(batch, {105, 0, 108, 5}, 4, ranges);
+    df::appendRedrawRanges(batch, {505, 0, 508, 5}, 4, ranges);
+    const std::vector<df::VertexRange> apart = {{0, 12}, {24, 12}};
+    EXPECT_EQ(ranges, apart);
+}
+
 }  // namespace

@@ -153,4 +153,28 @@ void appendTrianglesMeeting(const std::vector<sf::Vertex>& batch, const DamageRe
     }
 }
 
+void appendRedrawRanges(const std::vector<sf::Vertex>& batch, const DamageRect& rect,
+                        std::size_t run_triangles, std::vector<VertexRange>& out) {
+    const std::size_t run = std::max<std::size_t>(1, run_triangles) * CORNERS;
+    const std::size_t whole = batch.size() / CORNERS * CORNERS;
+    bool joined = false;  // the range at out's back ends in the run before this one
+    for (std::size_t start = 0; start < whole; start += run) {
+        const std::size_t end = std::min(whole, start + run);
+        std::size_t last = start;
+        for (std::size_t i = start; i < end; i += CORNERS) {
+            if (boundsOf(&batch[i]).touches(rect, 0.0F)) {
+                last = i + CORNERS;
+            }
+        }
+        if (last == start) {
+            joined = false;
+        } else if (joined) {
+            out.back().count = last - out.back().first;
+        } else {
+            out.push_back({start, last - start});
+            joined = true;
+        }
+    }
+}
+
 }  // namespace df

@@ -76,4 +76,20 @@ bool sameVertices(const std::vector<sf::Vertex>& a, const std::vector<sf::Vertex
 void appendTrianglesMeeting(const std::vector<sf::Vertex>& batch, const DamageRect& rect,
                             std::vector<sf::Vertex>& out);
 
+/// Vertices first to first + count of a batch.
+struct VertexRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+
+    bool operator==(const VertexRange&) const = default;
+};
+
+/// Appends to out the parts of batch that a redraw clipped to rect draws, so that each triangle
+/// is drawn after the same triangles as when the batch is drawn whole, within runs of
+/// run_triangles triangles counted from the batch's start: for each run holding a triangle whose
+/// bounds meet rect, the run from its start up to the last such triangle. Neighbouring runs join
+/// into one range.
+void appendRedrawRanges(const std::vector<sf::Vertex>& batch, const DamageRect& rect,
+                        std::size_t run_triangles, std::vector<VertexRange>& out);
+
 }  // namespace df

@@ -58,9 +58,8 @@ public:
 private:
     /// Moves the window's pending events to the queue, stamped now.
     void take() {
-        sf::RenderWindow* p_window = m_display.window();
         sf::Event event{};
-        while (p_window->pollEvent(event)) {
+        while (m_display.pollEvent(event)) {
             m_queue.push_back({event, m_clock.now()});
         }
     }
