@@ -1,13 +1,15 @@
 # Install rules, laid out as Debian lays out a game, and the Debian package.
 #
 #   games/arrowbeat                               launcher: cd into the data folder, log per user
+#   games/arrowbeat-sync                          the calibration program's launcher, the same way
 #   lib/games/arrowbeat/arrowbeat                 the game binary (private: run it through games/)
+#   lib/games/arrowbeat/arrowbeat-sync            the calibration program
 #   share/games/arrowbeat/{sprites,sounds,df-config.txt,df-alsoft.conf}
 #   share/games/arrowbeat/df-font.ttf             a link to the font (a copy with ARROWBEAT_BUNDLE_FONT)
 #   share/applications/<app id>.desktop
 #   share/metainfo/<app id>.metainfo.xml          AppStream: what software centres show
 #   share/icons/hicolor/scalable/apps/arrowbeat.svg
-#   share/man/man6/arrowbeat.6.gz
+#   share/man/man6/arrowbeat.6.gz, arrowbeat-sync.6.gz
 #   share/doc/arrowbeat/copyright
 #
 # `cmake --install <build> [--prefix <dir>]` installs them. The `deb` target (or
@@ -59,9 +61,18 @@ set(_packaging "${CMAKE_BINARY_DIR}/packaging")
 # --- the launcher, which finds both folders relative to itself, so the prefix can move -----------
 file(RELATIVE_PATH ARROWBEAT_LAUNCHER_TO_DATA "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
      "/prefix/${ARROWBEAT_INSTALL_DATA_DIR}")
-file(RELATIVE_PATH ARROWBEAT_LAUNCHER_TO_BINARY "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
-     "/prefix/${ARROWBEAT_INSTALL_BINARY_DIR}/arrowbeat")
-configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.in" "${_packaging}/arrowbeat" @ONLY)
+# One script for both programs: the game logs to df.log, the calibration program to sync.log, so
+# that calibrating keeps the game's last log.
+foreach(_launched IN ITEMS arrowbeat arrowbeat-sync)
+  set(LAUNCHED "${_launched}")
+  set(LOG_NAME "df.log")
+  if(_launched STREQUAL "arrowbeat-sync")
+    set(LOG_NAME "sync.log")
+  endif()
+  file(RELATIVE_PATH LAUNCHER_TO_PROGRAM "/prefix/${ARROWBEAT_INSTALL_LAUNCHER_DIR}"
+       "/prefix/${ARROWBEAT_INSTALL_BINARY_DIR}/${_launched}")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.in" "${_packaging}/${_launched}" @ONLY)
+endforeach()
 
 # --- the manual page, the AppStream metadata and the copyright file -------------------------------
 configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.6.in" "${_packaging}/arrowbeat.6" @ONLY)
@@ -73,7 +84,16 @@ add_custom_command(
   DEPENDS "${_packaging}/arrowbeat.6"
   COMMENT "Compressing the manual page"
   VERBATIM)
-add_custom_target(manual ALL DEPENDS "${_packaging}/arrowbeat.6.gz")
+configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat-sync.6.in" "${_packaging}/arrowbeat-sync.6"
+               @ONLY)
+add_custom_command(
+  OUTPUT "${_packaging}/arrowbeat-sync.6.gz"
+  COMMAND gzip -9nkf "${_packaging}/arrowbeat-sync.6"
+  DEPENDS "${_packaging}/arrowbeat-sync.6"
+  COMMENT "Compressing the calibration program's manual page"
+  VERBATIM)
+add_custom_target(manual ALL DEPENDS "${_packaging}/arrowbeat.6.gz"
+                                     "${_packaging}/arrowbeat-sync.6.gz")
 
 arrowbeat_appstream_releases(ARROWBEAT_APPSTREAM_RELEASES "    ")
 configure_file("${PROJECT_SOURCE_DIR}/packaging/arrowbeat.metainfo.xml.in"
@@ -108,6 +128,10 @@ if(TARGET arrowbeat)
   install(TARGETS arrowbeat RUNTIME DESTINATION "${ARROWBEAT_INSTALL_BINARY_DIR}")
 endif()
 install(PROGRAMS "${_packaging}/arrowbeat" DESTINATION "${ARROWBEAT_INSTALL_LAUNCHER_DIR}")
+if(TARGET arrowbeat-sync)
+  install(TARGETS arrowbeat-sync RUNTIME DESTINATION "${ARROWBEAT_INSTALL_BINARY_DIR}")
+  install(PROGRAMS "${_packaging}/arrowbeat-sync" DESTINATION "${ARROWBEAT_INSTALL_LAUNCHER_DIR}")
+endif()
 
 install(FILES ${ARROWBEAT_SPRITE_FILES} DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}/sprites")
 if(TARGET songs)
@@ -117,6 +141,9 @@ if(TARGET songs)
   endforeach()
   install(FILES ${_sounds} DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}/sounds")
   unset(_sounds)
+endif()
+if(TARGET click_track)
+  install(FILES "${ARROWBEAT_CLICK_TRACK}" DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}/sounds")
 endif()
 install(FILES "${ARROWBEAT_DEFAULT_CONFIG}" "${ARROWBEAT_SOUND_SETTINGS}"
         DESTINATION "${ARROWBEAT_INSTALL_DATA_DIR}")
@@ -149,6 +176,9 @@ install(FILES "${_packaging}/${ARROWBEAT_APP_ID}.metainfo.xml" DESTINATION share
 install(FILES "${PROJECT_SOURCE_DIR}/packaging/arrowbeat.svg"
         DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES "${_packaging}/arrowbeat.6.gz" DESTINATION share/man/man6)
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/arrowbeat-sync.desktop" DESTINATION share/applications
+        RENAME "${ARROWBEAT_APP_ID}-sync.desktop")
+install(FILES "${_packaging}/arrowbeat-sync.6.gz" DESTINATION share/man/man6)
 install(FILES "${_packaging}/copyright" DESTINATION share/doc/arrowbeat)
 
 # --- the Debian package -------------------------------------------------------------------------
@@ -165,7 +195,7 @@ set(DF_PACKAGE_VERSION "@DF_VERSION@")
 
 # cmake --build <build> --target deb: the package in <build>/, its path on the last line.
 set(_deb_depends manual)
-foreach(_target arrowbeat songs)
+foreach(_target arrowbeat arrowbeat-sync songs click_track)
   if(TARGET ${_target})
     list(APPEND _deb_depends ${_target})
   endif()

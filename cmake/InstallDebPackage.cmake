@@ -63,8 +63,12 @@ if(NOT EXISTS "${game}")
   fail("the build has no game binary: build it first (cmake --build ${BUILD_DIR})")
 endif()
 # strip(1) with no options keeps the compiler's .comment and .note sections; Debian's drops them.
+set(sync "${root}/usr/${ARROWBEAT_INSTALL_BINARY_DIR}/arrowbeat-sync")
+if(NOT EXISTS "${sync}")
+  fail("the build has no arrowbeat-sync binary: build it first (cmake --build ${BUILD_DIR})")
+endif()
 run("${logs}/strip.log" strip --remove-section=.comment --remove-section=.note --strip-unneeded
-    "${game}")
+    "${game}" "${sync}")
 
 arrowbeat_read_changelog("${ARROWBEAT_CHANGELOG}")
 arrowbeat_debian_changelog(changelog arrowbeat "${ARROWBEAT_MAINTAINER}")
@@ -100,7 +104,7 @@ set(ARROWBEAT_INSTALLED_SIZE ${kib})
 set(shlibs "${WORK_DIR}/shlibdeps")
 file(REMOVE_RECURSE "${shlibs}")
 file(WRITE "${shlibs}/debian/control" "Source: arrowbeat\n\nPackage: arrowbeat\nArchitecture: any\n")
-execute_process(COMMAND dpkg-shlibdeps -O "-e${game}" WORKING_DIRECTORY "${shlibs}"
+execute_process(COMMAND dpkg-shlibdeps -O "-e${game}" "-e${sync}" WORKING_DIRECTORY "${shlibs}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "shlibs:Depends=([^\n]+)")
   fail("dpkg-shlibdeps (from dpkg-dev) failed:\n${err}")

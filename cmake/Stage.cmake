@@ -2,8 +2,10 @@
 # assets up (relative to the working directory), so `cd build/<preset>/game && ./arrowbeat` plays.
 #
 #   game/arrowbeat        the binary (arrowbeat.exe and OpenAL32.dll on Windows)
+#   game/arrowbeat-sync   the audio calibration program
 #   game/sprites/*.txt    the seven sprites, from the source tree
 #   game/sounds/*.wav     the four tracks synthesized by tools/songgen
+#   game/sounds/click.wav the calibration click track, written by tools/clickgen
 #   game/df-font.ttf      DejaVu Sans Mono, from Debian's fonts-dejavu-core
 #   game/df-config.txt    every engine setting at its default, commented out
 #   game/df-alsoft.conf   the sound library's settings for the game
@@ -56,6 +58,19 @@ if(TARGET arrowbeat)
   list(APPEND _stage_depends arrowbeat)
 else()
   message(STATUS "Run folder: no arrowbeat target yet; ${ARROWBEAT_RUN_DIR} gets the assets only")
+endif()
+
+if(TARGET arrowbeat-sync)
+  list(APPEND _stage_commands
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "$<TARGET_FILE:arrowbeat-sync>"
+            "${ARROWBEAT_RUN_DIR}/arrowbeat-sync${CMAKE_EXECUTABLE_SUFFIX}")
+  list(APPEND _stage_depends arrowbeat-sync)
+endif()
+if(TARGET click_track)
+  list(APPEND _stage_commands
+    COMMAND "${CMAKE_COMMAND}" -E copy_if_different "${ARROWBEAT_CLICK_TRACK}"
+            "${ARROWBEAT_RUN_DIR}/sounds/click.wav")
+  list(APPEND _stage_depends click_track)
 endif()
 
 if(TARGET songs)

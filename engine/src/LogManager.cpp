@@ -1,8 +1,8 @@
 #include "df/LogManager.h"
 
 #include "EngineClock.h"
-#include "FilePath.h"
 #include "RunOutcome.h"
+#include "platform/OutputOpen.h"
 
 #include <array>
 #include <cerrno>
@@ -24,10 +24,12 @@ LogManager& LogManager::getInstance() {
 
 int LogManager::startUp(const std::string& path) {
     shutDown();
-    std::FILE* p_file = openFile(path, "wb");
+    // A log another run is writing stays whole: this run writes a sibling, and says which.
+    const OpenedOutput opened = openOutput(path, WhenHeld::SIBLING);
+    std::FILE* p_file = opened.fd < 0 ? nullptr : outputStream(opened.fd);
     if (p_file == nullptr) {
         std::fprintf(stderr, "df: cannot open log file '%s': %s\n", path.c_str(),
-                     std::strerror(errno));
+                     opened.fd < 0 ? opened.error.c_str() : std::strerror(errno));
         return -1;
     }
     {
@@ -35,8 +37,14 @@ int LogManager::startUp(const std::string& path) {
         m_p_file = p_file;
         m_failed = false;
     }
-    m_path = path;
+    m_path = opened.path;
     setStarted(true);
+    if (opened.path != path) {
+        std::fprintf(stderr, "LOG: %s is in use by another run; this run logs to %s\n",
+                     path.c_str(), opened.path.c_str());
+        writeLog("LOG: %s is in use by another run; this run logs to %s", path.c_str(),
+                 opened.path.c_str());
+    }
     return 0;
 }
 

@@ -19,9 +19,10 @@ struct OutputClash {
     bool involves_log = false;  ///< one of the two is the log (then the log cannot say it)
 };
 
-/// The first clash of an output with an input file, with a file inside an input folder, or with
-/// an earlier output. Files that exist are compared by identity (device and inode, through any
-/// links and spellings); files that do not yet exist by their normalized absolute paths.
+/// The first clash of an output with an input file, with a file inside an input folder (named
+/// there or one that any file in the folder leads to, through a symbolic or a hard link), or
+/// with an earlier output. Files that exist are compared by identity (device and inode, through
+/// any links and spellings); files that do not yet exist by where their paths and links lead.
 /// Outputs that are devices or pipes (/dev/null, a terminal) clash with nothing. Empty paths are
 /// skipped. log_name is the name of the log among the outputs.
 [[nodiscard]] std::optional<OutputClash> findOutputClash(const std::vector<NamedPath>& inputs,

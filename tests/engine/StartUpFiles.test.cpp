@@ -108,6 +108,22 @@ TEST(OutputClash, FailsStartUpNamingBothSettingsAndTouchesNothing) {
          "replay_record (sprites/sub/new.replay) is inside the game's input folder sprites", false},
         {"two outputs, neither there yet", "frame_dump = out.txt\nreplay_record = out.txt\n",
          "frame_dump and replay_record name the same file (out.txt)", false},
+        {"replay over a linked asset's target", "replay_record = store/tune2.wav\n",
+         "replay_record and sounds/linked.wav in the game's input folder sounds name the same "
+         "file (store/tune2.wav)",
+         false},
+        {"log over a linked sprite's target", "log_file = store/arrow.txt\n",
+         "log_file and sprites/arrow.txt in the game's input folder sprites name the same file "
+         "(store/arrow.txt)",
+         true},
+        {"frame dump over a hard link of an asset", "frame_dump = hard.wav\n",
+         "frame_dump and sounds/tune.wav in the game's input folder sounds name the same file "
+         "(hard.wav)",
+         false},
+        {"replay where a dangling asset link leads", "replay_record = store/later.wav\n",
+         "replay_record and sounds/later.wav in the game's input folder sounds name the same "
+         "file (store/later.wav)",
+         false},
         {"replay recorded over the one played",
          "replay_play = play.replay\n"
          "replay_record = play.replay\n",
@@ -126,6 +142,14 @@ TEST(OutputClash, FailsStartUpNamingBothSettingsAndTouchesNothing) {
         fs::create_directories("sprites/sub");
         fs::create_directory("sub");
         fs::create_symlink("df-config.txt", "link.txt");
+        // Assets that lead out of their folders: links to files kept elsewhere, one to a file
+        // not made yet, and a hard link from outside.
+        dftest::writeFile("store/tune2.wav", "RIFF2");
+        dftest::writeFile("store/arrow.txt", "sprite");
+        fs::create_symlink("../store/tune2.wav", "sounds/linked.wav");
+        fs::create_symlink("../store/arrow.txt", "sprites/arrow.txt");
+        fs::create_symlink("../store/later.wav", "sounds/later.wav");
+        fs::create_hard_link("sounds/tune.wav", "hard.wav");
         const std::string font = dftest::readFile("df-font.ttf");
         df::setGameInputs({"sprites", "sounds"});
         testing::internal::CaptureStderr();
@@ -139,6 +163,9 @@ TEST(OutputClash, FailsStartUpNamingBothSettingsAndTouchesNothing) {
         EXPECT_EQ(dftest::readFile("df-config.txt"), config) << "an input was overwritten";
         EXPECT_EQ(dftest::readFile("input.txt"), "3 press A\n");
         EXPECT_EQ(dftest::readFile("sounds/tune.wav"), "RIFF");
+        EXPECT_EQ(dftest::readFile("store/tune2.wav"), "RIFF2");
+        EXPECT_EQ(dftest::readFile("store/arrow.txt"), "sprite");
+        EXPECT_FALSE(fs::exists("store/later.wav")) << "an output was opened before the check";
         EXPECT_EQ(dftest::readFile("df-font.ttf"), font);
         EXPECT_FALSE(fs::exists("out.txt")) << "an output was opened before the check";
         EXPECT_FALSE(fs::exists("sprites/sub/new.replay"));

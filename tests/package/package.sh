@@ -109,4 +109,65 @@ run_launcher "$ROOT/usr/games/arrowbeat" "$WORK/own/df.log" \
     XDG_STATE_HOME="$WORK/state" DF_LOG=../own/df.log DF_CONFIG=../config.txt
 [ ! -e "$WORK/state/arrowbeat" ] || fail "the launcher made its own log folder although DF_LOG was set"
 
+# The sound library opened for device audio, with no session runtime folder (XDG_RUNTIME_DIR
+# unset) and with one: its runtime files stay in the state folder or the runtime folder,
+# nothing reaches the rest of the home folder or the temporary folder, and its messages do not
+# reach the terminal. One row per case: name | XDG_RUNTIME_DIR ("-" unset).
+printf '%s\n' "display = headless" "clock = virtual" "audio = device" "max_steps = 30" \
+    >"$WORK/device.txt"
+while IFS='|' read -r name runtime; do
+    rm -rf "${WORK:?}/home" "$WORK/state" "$WORK/tmp" "$WORK/runtime"
+    mkdir -p "$WORK/home" "$WORK/tmp"
+    mkdir -m 700 "$WORK/runtime"
+    session=(-u XDG_RUNTIME_DIR)
+    [ "$runtime" = - ] || session=("XDG_RUNTIME_DIR=$runtime")
+    set +e
+    (cd "$WORK/elsewhere" && env -u PULSE_RUNTIME_PATH -u ALSOFT_LOGLEVEL "${session[@]}" \
+        HOME="$WORK/home" TMPDIR="$WORK/tmp" DF_CONFIG="$WORK/device.txt" \
+        "$ROOT/usr/games/arrowbeat" >"$WORK/run.out.log" 2>&1)
+    rc=$?
+    set -e
+    [ "$rc" -eq 0 ] || fail "device audio, $name: exit status $rc"
+    [ ! -s "$WORK/run.out.log" ] ||
+        fail "device audio, $name: the terminal got $(head -n 3 "$WORK/run.out.log")"
+    [ -z "$(ls -A "$WORK/tmp")" ] ||
+        fail "device audio, $name: files in the temporary folder: $(ls -A "$WORK/tmp")"
+    outside=$(cd "$WORK/home" &&
+        { find . -mindepth 1 | grep -vE '^\./\.local(/state(/arrowbeat(/.*)?)?)?$' || true; })
+    [ -z "$outside" ] || fail "device audio, $name: written outside the state folder: $outside"
+    grep -q 'GAME: shut down' "$WORK/home/.local/state/arrowbeat/df.log" ||
+        fail "device audio, $name: no log of the run"
+    [ -z "$(ls -A "$WORK/elsewhere")" ] || fail "the game wrote into its working folder"
+    echo "ok: device audio, $name: $(cd "$WORK" && find home runtime -mindepth 1 -type d | tr '\n' ' ')"
+done <<CASES
+no session runtime folder|-
+a session runtime folder|$WORK/runtime
+CASES
+
+# Own settings in ~/.config/arrowbeat that cannot be read as a file: the launcher passes them on
+# and the game refuses them (exit 1, one CONFIG: line naming the file) instead of running on the
+# shipped settings. One row per case: name | how the place is filled.
+while IFS='|' read -r name make; do
+    own="$WORK/home/.config/arrowbeat/df-config.txt"
+    rm -rf "$WORK/home/.config" "$WORK/state/arrowbeat"
+    mkdir -p "$(dirname "$own")"
+    eval "$make"
+    set +e
+    (cd "$WORK/elsewhere" && env -u DF_CONFIG HOME="$WORK/home" XDG_STATE_HOME="$WORK/state" \
+        timeout 30 "$ROOT/usr/games/arrowbeat" >"$WORK/run.out.log" 2>&1)
+    rc=$?
+    set -e
+    log=$WORK/state/arrowbeat/df.log
+    [ "$rc" -eq 1 ] || fail "own settings that are $name: exit status $rc, expected 1"
+    grep -qF "CONFIG: $own: cannot read the configuration file" "$log" ||
+        fail "own settings that are $name: no CONFIG: line naming $own"
+    ! grep -q 'GAME: starting' "$log" || fail "own settings that are $name: the game started"
+    echo "ok: own settings that are $name refused: $(grep -F 'CONFIG:' "$log" | cut -c 1-100)"
+done <<'CASES'
+a FIFO|mkfifo "$own"
+a folder|mkdir "$own"
+a dangling link|ln -s "$WORK/home/no-such-settings.txt" "$own"
+CASES
+rm -rf "$WORK/home/.config"
+
 echo "package test passed"

@@ -163,3 +163,33 @@ grep -q '^License: Expat$' "$doc/copyright" || fail "the copyright file names no
 echo "ok: changelog and copyright"
 
 echo "package standards passed"
+
+# --- the calibration program: launcher, binary, click track, desktop entry, manual page -------
+[ -x "$ROOT/usr/games/arrowbeat-sync" ] || fail "no executable launcher usr/games/arrowbeat-sync"
+[ -x "$ROOT/usr/lib/games/arrowbeat/arrowbeat-sync" ] ||
+    fail "no binary usr/lib/games/arrowbeat/arrowbeat-sync"
+[ -s "$DATA/sounds/click.wav" ] || fail "missing or empty in the data folder: sounds/click.wav"
+sync_desktop=$ROOT/usr/share/applications/$id-sync.desktop
+[ -f "$sync_desktop" ] || fail "no desktop entry $id-sync.desktop"
+grep -q '^Exec=arrowbeat-sync$' "$sync_desktop" ||
+    fail "the calibration desktop entry does not start arrowbeat-sync"
+if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$sync_desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+fi
+sync_page=$ROOT/usr/share/man/man6/arrowbeat-sync.6.gz
+[ -f "$sync_page" ] || fail "no manual page usr/share/man/man6/arrowbeat-sync.6.gz"
+gz_is_timeless "$sync_page"
+if command -v groff >/dev/null; then
+    groff_out=$(zcat "$sync_page" | groff -ww -man -Tutf8 -z 2>&1) || fail "groff failed: $groff_out"
+    [ -z "$groff_out" ] || fail "groff -ww warns about arrowbeat-sync.6: $groff_out"
+fi
+if command -v man >/dev/null; then
+    LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=w -E UTF-8 -l "$sync_page" >"$WORK/sync-man.txt" \
+        2>"$WORK/sync-man.err" || fail "man -l failed: $(cat "$WORK/sync-man.err")"
+    [ ! -s "$WORK/sync-man.err" ] || fail "man -l warns: $(cat "$WORK/sync-man.err")"
+    for want in DF_CONFIG XDG_CONFIG_HOME audio_offset "median absolute deviation" "25 ms"; do
+        grep -q -- "$want" "$WORK/sync-man.txt" || fail "arrowbeat-sync.6 lacks '$want'"
+    done
+fi
+echo "ok: the calibration program (launcher, binary, click track, desktop entry, manual page)"

@@ -16,6 +16,12 @@ constexpr const char* ENGINE_SOUND_SETTINGS = "df-alsoft.conf";
 }  // namespace
 
 void prepareSoundLibraryEnvironment() {
+    // OpenAL Soft's messages stay off the player's terminal (the log says what became of the
+    // audio); a player who asks for them with ALSOFT_LOGLEVEL gets them.
+    const char* level = std::getenv("ALSOFT_LOGLEVEL");
+    if ((level == nullptr || *level == '\0') && !setProcessEnvironment("ALSOFT_LOGLEVEL", "0")) {
+        LM().writeLog("AUDIO: cannot set ALSOFT_LOGLEVEL; the sound library may print messages");
+    }
     const char* own = std::getenv("ALSOFT_CONF");
     if (own != nullptr && *own != '\0') {
         return;

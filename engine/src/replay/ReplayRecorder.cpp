@@ -7,6 +7,7 @@
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
 #include "platform/OsFiles.h"
+#include "platform/OutputOpen.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
 #include "replay/ReplayFile.h"
@@ -34,11 +35,13 @@ public:
         : m_fd(std::exchange(other.m_fd, -1)), m_whole(std::exchange(other.m_whole, 0)) {}
     OutputFile& operator=(OutputFile&&) = delete;
 
-    /// Creates or truncates path. Returns false with the reason in error.
+    /// Creates or empties path, unless another run is recording into it. Returns false with
+    /// the reason in error.
     bool open(const std::string& path, std::string& error) {
-        m_fd = createOutputFile(path);
+        const OpenedOutput opened = openOutput(path, WhenHeld::REFUSE);
+        m_fd = opened.fd;
         if (m_fd < 0) {
-            error = std::strerror(errno);
+            error = opened.error;
             return false;
         }
         return true;

@@ -1,9 +1,9 @@
-#include "FilePath.h"
 #include "RunOutcome.h"
 #include "Utf8.h"
 #include "df/LogManager.h"
 #include "platform/Backends.h"
 #include "platform/DisplayBackend.h"
+#include "platform/OutputOpen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -120,9 +120,13 @@ std::unique_ptr<DisplayBackend> makeHeadlessDisplay(int chars_h, int chars_v,
                                                     std::string& error) {
     std::FILE* dump = nullptr;
     if (!dump_path.empty()) {
-        dump = openFile(dump_path, "wb");
+        // A dump another run is writing is refused, not shared: two runs' frames in one file
+        // would make neither run's.
+        const OpenedOutput opened = openOutput(dump_path, WhenHeld::REFUSE);
+        dump = opened.fd < 0 ? nullptr : outputStream(opened.fd);
         if (dump == nullptr) {
-            error = "cannot open frame dump '" + dump_path + "'";
+            error = "cannot open frame dump '" + dump_path +
+                    "': " + (opened.fd < 0 ? opened.error : std::string(std::strerror(errno)));
             return nullptr;
         }
     }

@@ -1,4 +1,5 @@
 #include "platform/Backends.h"
+#include "platform/SoundLibrary.h"
 
 #include <AL/alc.h>
 
@@ -17,6 +18,7 @@ namespace df {
 // ALSOFT_DRIVERS=null, or wave with a writable output file, it returns true and streams play in
 // real time. The context is never made current, so SFML's own device and context are untouched.
 bool audioDeviceAvailable() {
+    quietSoundLibrary();
     ALCdevice* p_device = alcOpenDevice(nullptr);
     if (p_device == nullptr) {
         return false;
