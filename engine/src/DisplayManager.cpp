@@ -1,11 +1,18 @@
 #include "df/DisplayManager.h"
 
+#include "ManagerWiring.h"
 #include "Utf8.h"
 #include "platform/DisplayBackend.h"
 
 namespace df {
 
-DisplayManager::DisplayManager() : Manager("DisplayManager") {}
+struct DisplayManager::Devices {
+    std::unique_ptr<DisplayBackend> backend;
+    sf::RenderWindow* window = nullptr;
+};
+
+DisplayManager::DisplayManager()
+    : Manager("DisplayManager"), m_p_devices(std::make_unique<Devices>()) {}
 
 DisplayManager::~DisplayManager() = default;
 
@@ -14,35 +21,37 @@ DisplayManager& DisplayManager::getInstance() {
     return instance;
 }
 
-int DisplayManager::startUp(const Configuration& config, std::unique_ptr<DisplayBackend> backend,
-                            sf::RenderWindow* window) {
-    m_chars_h = config.window_horizontal_chars;
-    m_chars_v = config.window_vertical_chars;
-    m_pixels_h = config.window_horizontal_pixels;
-    m_pixels_v = config.window_vertical_pixels;
-    m_p_backend = std::move(backend);
-    m_p_window = window;
-    setStarted(m_p_backend != nullptr);
-    return m_p_backend ? 0 : -1;
+int ManagerWiring::startDisplay(const Configuration& config,
+                                std::unique_ptr<DisplayBackend> backend, sf::RenderWindow* window) {
+    DisplayManager& dm = DM();
+    dm.m_chars_h = config.window_horizontal_chars;
+    dm.m_chars_v = config.window_vertical_chars;
+    dm.m_pixels_h = config.window_horizontal_pixels;
+    dm.m_pixels_v = config.window_vertical_pixels;
+    dm.m_p_devices->backend = std::move(backend);
+    dm.m_p_devices->window = window;
+    const bool started = dm.m_p_devices->backend != nullptr;
+    dm.setStarted(started);
+    return started ? 0 : -1;
 }
 
 void DisplayManager::shutDown() {
-    m_p_window = nullptr;
-    m_p_backend.reset();
+    m_p_devices->window = nullptr;
+    m_p_devices->backend.reset();
     setStarted(false);
 }
 
 int DisplayManager::drawCh(Vector view_pos, char32_t ch, Color color) const {
-    if (!m_p_backend) {
+    if (!m_p_devices->backend) {
         return -1;
     }
-    m_p_backend->drawCh(view_pos.getX(), view_pos.getY(), ch, color);
+    m_p_devices->backend->drawCh(view_pos.getX(), view_pos.getY(), ch, color);
     return 0;
 }
 
 int DisplayManager::drawString(Vector view_pos, std::string_view text, Justification justification,
                                Color color) const {
-    if (!m_p_backend) {
+    if (!m_p_devices->backend) {
         return -1;
     }
     std::u32string cps;
@@ -57,42 +66,42 @@ int DisplayManager::drawString(Vector view_pos, std::string_view text, Justifica
         x -= n - 1.0F;
     }
     for (const char32_t cp : cps) {
-        m_p_backend->drawCh(x, view_pos.getY(), cp, color);
+        m_p_devices->backend->drawCh(x, view_pos.getY(), cp, color);
         x += 1.0F;
     }
     return 0;
 }
 
 void DisplayManager::setDrawMotion(Vector velocity) const {
-    if (m_p_backend) {
-        m_p_backend->setMotion(velocity.getX(), velocity.getY());
+    if (m_p_devices->backend) {
+        m_p_devices->backend->setMotion(velocity.getX(), velocity.getY());
     }
 }
 
 void DisplayManager::beginFrame() {
-    if (m_p_backend) {
-        m_p_backend->beginFrame();
+    if (m_p_devices->backend) {
+        m_p_devices->backend->beginFrame();
     }
 }
 
 void DisplayManager::endFrame(int step) {
-    if (m_p_backend) {
-        m_p_backend->endFrame(step);
+    if (m_p_devices->backend) {
+        m_p_devices->backend->endFrame(step);
     }
 }
 
 int DisplayManager::swapBuffers() {
-    if (!m_p_backend) {
+    if (!m_p_devices->backend) {
         return -1;
     }
-    m_p_backend->present();
+    m_p_devices->backend->present();
     return 0;
 }
 
-sf::RenderWindow* DisplayManager::getWindow() const { return m_p_window; }
+sf::RenderWindow* DisplayManager::getWindow() const { return m_p_devices->window; }
 
 std::string DisplayManager::getFrameText() const {
-    return m_p_backend ? m_p_backend->frameText() : std::string();
+    return m_p_devices->backend ? m_p_devices->backend->frameText() : std::string();
 }
 
 }  // namespace df

@@ -2,7 +2,6 @@
 
 #include "df/Event.h"
 #include "df/Object.h"
-#include "df/WorldManager.h"
 
 #include <algorithm>
 
@@ -42,18 +41,31 @@ int EventRegistry::deliver(const Event& event) const {
     // The receivers are fixed now: objects created or registered during the delivery are not in
     // this copy, and objects deleted meanwhile are skipped by id without being touched.
     const std::vector<Receiver> receivers = it->second;
-    const WorldManager& world = WM();
-    world.beginDelivery();
+    ++m_delivery_depth;
     int count = 0;
     for (const Receiver& r : receivers) {
-        if (!world.isAlive(r.id) || !r.p_object->isActive()) {
+        if (wasDeleted(r.id) || !r.p_object->isActive()) {
             continue;
         }
         r.p_object->eventHandler(&event);
         ++count;
     }
-    world.endDelivery();
+    if (--m_delivery_depth == 0) {
+        m_deleted_during_delivery.clear();
+    }
     return count;
+}
+
+void EventRegistry::deleted(int id) const {
+    if (m_delivery_depth > 0) {
+        m_deleted_during_delivery.push_back(id);
+    }
+}
+
+bool EventRegistry::wasDeleted(int id) const {
+    return !m_deleted_during_delivery.empty() &&
+           std::find(m_deleted_during_delivery.begin(), m_deleted_during_delivery.end(), id) !=
+               m_deleted_during_delivery.end();
 }
 
 }  // namespace df

@@ -2,8 +2,8 @@
 
 #include "ConfigParser.h"
 #include "EngineClock.h"
-#include "EventRegistry.h"
 #include "InputStamps.h"
+#include "ManagerWiring.h"
 #include "OutputCheck.h"
 #include "RunOutcome.h"
 #include "TextFile.h"
@@ -75,8 +75,7 @@ const char* modeName(Configuration::Audio a) {
 
 }  // namespace
 
-GameManager::GameManager()
-    : Manager("GameManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
+GameManager::GameManager() : Manager("GameManager") {}
 
 GameManager::~GameManager() = default;
 
@@ -193,7 +192,7 @@ bool GameManager::makeRunDevices(Platform& platform) {
         return false;
     }
     // Pushed keys join the input before a replay records or replaces it.
-    platform.input = IM().addPushedInput(std::move(platform.input));
+    platform.input = ManagerWiring::addPushedInput(std::move(platform.input));
     platform.input = withInputStamps(std::move(platform.input), *platform.music_clock);
     if (m_p_replay) {
         m_p_replay->wrapDevices(platform);
@@ -258,9 +257,9 @@ void GameManager::startManagers(Platform& platform) {
         EngineClock::get().source().setFramePresenter(platform.display->framePresenter());
     }
     EngineClock::get().setInputPump(platform.input_pump);
-    DM().startUp(m_config, std::move(platform.display), platform.window);
-    IM().startUp(std::move(platform.input), [this] { setGameOver(true); });
-    RM().startUp(std::move(platform.music), platform.simulated_audio);
+    ManagerWiring::startDisplay(m_config, std::move(platform.display), platform.window);
+    ManagerWiring::startInput(std::move(platform.input), [this] { setGameOver(true); });
+    ManagerWiring::startResources(std::move(platform.music), platform.simulated_audio);
     WM().startUp(Box(Vector(0, 0), static_cast<float>(m_config.window_horizontal_chars),
                      static_cast<float>(m_config.window_vertical_chars)));
     setStarted(true);
@@ -314,7 +313,7 @@ void GameManager::step() {
     const int step = clock.step();
     clock.source().beginStep();
     const EventStep step_event(step);
-    m_p_interests->deliver(step_event);
+    WM().onEvent(&step_event);
     DM().swapBuffers();
     IM().getInput();
     WM().update();
@@ -345,13 +344,5 @@ int64_t GameManager::getStepTime() const { return EngineClock::get().stepTime();
 
 int64_t GameManager::getTimeSinceStartUp() const { return EngineClock::get().sinceStart(); }
 // NOLINTEND(readability-convert-member-functions-to-static)
-
-int GameManager::registerInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->add(p_o, event_type);
-}
-
-int GameManager::unregisterInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->remove(p_o, event_type);
-}
 
 }  // namespace df

@@ -1,15 +1,21 @@
 #include "df/InputManager.h"
 
 #include "EngineClock.h"
-#include "EventRegistry.h"
+#include "ManagerWiring.h"
 #include "PushedInput.h"
 #include "df/LogManager.h"
+#include "df/WorldManager.h"
 #include "platform/InputSource.h"
 
 namespace df {
 
-InputManager::InputManager()
-    : Manager("InputManager"), m_p_interests(std::make_unique<EventRegistry>()) {}
+struct InputManager::Devices {
+    std::unique_ptr<InputSource> source;
+    std::shared_ptr<PushedInput> pushed;
+    std::function<void()> on_close;
+};
+
+InputManager::InputManager() : Manager("InputManager"), m_p_devices(std::make_unique<Devices>()) {}
 
 InputManager::~InputManager() = default;
 
@@ -18,33 +24,37 @@ InputManager& InputManager::getInstance() {
     return instance;
 }
 
-std::unique_ptr<InputSource> InputManager::addPushedInput(std::unique_ptr<InputSource> source) {
-    m_p_pushed = std::make_shared<PushedInput>();
-    return withPushedInput(std::move(source), m_p_pushed);
+std::unique_ptr<InputSource> ManagerWiring::addPushedInput(std::unique_ptr<InputSource> source) {
+    auto& pushed = IM().m_p_devices->pushed;
+    pushed = std::make_shared<PushedInput>();
+    return withPushedInput(std::move(source), pushed);
 }
 
-int InputManager::startUp(std::unique_ptr<InputSource> source, std::function<void()> on_close) {
-    m_down.fill(false);
-    m_p_source = std::move(source);
-    m_on_close = std::move(on_close);
-    setStarted(m_p_source != nullptr);
-    return m_p_source ? 0 : -1;
+int ManagerWiring::startInput(std::unique_ptr<InputSource> source, std::function<void()> on_close) {
+    InputManager& im = IM();
+    im.m_down.fill(false);
+    im.m_p_devices->source = std::move(source);
+    im.m_p_devices->on_close = std::move(on_close);
+    const bool started = im.m_p_devices->source != nullptr;
+    im.setStarted(started);
+    return started ? 0 : -1;
 }
 
 void InputManager::shutDown() {
-    m_p_source.reset();
-    m_p_pushed.reset();
-    m_on_close = nullptr;
+    m_p_devices->source.reset();
+    m_p_devices->pushed.reset();
+    m_p_devices->on_close = nullptr;
     m_down.fill(false);
     setStarted(false);
 }
 
 void InputManager::getInput() {
-    if (!m_p_source) {
+    Devices& devices = *m_p_devices;
+    if (!devices.source) {
         return;
     }
     InputBatch batch;
-    m_p_source->poll(EngineClock::get().step(), batch);
+    devices.source->poll(EngineClock::get().step(), batch);
     for (const std::string& line : batch.log_lines) {
         LM().writeLog("%s", line.c_str());
     }
@@ -52,8 +62,8 @@ void InputManager::getInput() {
         // Keys released while another window has the focus would otherwise stay held forever.
         m_down.fill(false);
     }
-    if (batch.close_requested && m_on_close) {
-        m_on_close();
+    if (batch.close_requested && devices.on_close) {
+        devices.on_close();
     }
     for (const KeyTransition& t : batch.transitions) {
         if (t.key < 0 || t.key >= Keyboard::KEY_COUNT) {
@@ -74,31 +84,24 @@ void InputManager::getInput() {
 
 void InputManager::deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp) {
     const EventKeyboard event(key, action, stamp == NO_STAMP ? 0 : stamp);
-    m_p_interests->deliver(event);
+    WM().onEvent(&event);
 }
 
 void InputManager::pushKey(int step, Keyboard::Key key, EventKeyboardAction action) {
     // The engine's own keys never reach the game, pushed or not.
-    if (m_p_pushed && key != Keyboard::F11 && (action == KEY_PRESSED || action == KEY_RELEASED)) {
-        m_p_pushed->push(step, {key, action});
+    if (m_p_devices->pushed && key != Keyboard::F11 &&
+        (action == KEY_PRESSED || action == KEY_RELEASED)) {
+        m_p_devices->pushed->push(step, {key, action});
     }
 }
 
 void InputManager::pushClose(int step) {
-    if (m_p_pushed) {
-        m_p_pushed->pushClose(step);
+    if (m_p_devices->pushed) {
+        m_p_devices->pushed->pushClose(step);
     }
 }
 bool InputManager::isKeyDown(Keyboard::Key key) const {
     return key >= 0 && key < Keyboard::KEY_COUNT && m_down[static_cast<std::size_t>(key)];
-}
-
-int InputManager::registerInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->add(p_o, event_type);
-}
-
-int InputManager::unregisterInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->remove(p_o, event_type);
 }
 
 }  // namespace df

@@ -1,13 +1,8 @@
 #include "df/Object.h"
 
-#include "df/DisplayManager.h"
-#include "df/EventKeyboard.h"
-#include "df/EventStep.h"
-#include "df/GameManager.h"
-#include "df/InputManager.h"
+#include "WorldMembership.h"
 #include "df/ResourceManager.h"
 #include "df/Sprite.h"
-#include "df/WorldManager.h"
 
 namespace df {
 
@@ -17,34 +12,23 @@ namespace {
 // touch.
 const Box DEFAULT_BOX(Vector(-0.5F, -0.5F), 0.99F, 0.99F);
 
-// The step and keyboard events have their own managers; every other type is the world's.
-int routeInterest(Object* p_o, const std::string& type, bool add) {
-    if (type == STEP_EVENT) {
-        return add ? GM().registerInterest(p_o, type) : GM().unregisterInterest(p_o, type);
-    }
-    if (type == KEYBOARD_EVENT) {
-        return add ? IM().registerInterest(p_o, type) : IM().unregisterInterest(p_o, type);
-    }
-    return add ? WM().registerInterest(p_o, type) : WM().unregisterInterest(p_o, type);
-}
-
 }  // namespace
 
 // Entered in the body: the bookkeeping members must be initialised before the world sets them.
-Object::Object() : m_box(DEFAULT_BOX) { m_id = WM().insertObject(this); }
+Object::Object() : m_box(DEFAULT_BOX) { m_id = WorldMembership::enter(this); }
 
 Object::~Object() {
     for (const std::string& type : m_interests) {
-        routeInterest(this, type, false);
+        WorldMembership::removeInterest(this, type);
     }
-    WM().removeObject(this);
+    WorldMembership::leave(this);
 }
 
 void Object::setType(std::string type) { m_type = std::move(type); }
 
 void Object::setPosition(Vector position) {
     m_position = position;
-    WM().updateGrid(this);
+    WorldMembership::placeChanged(this);
 }
 
 int Object::setAltitude(int altitude) {
@@ -57,7 +41,7 @@ int Object::setAltitude(int altitude) {
 
 int Object::setSolidness(Solidness solidness) {
     m_solidness = solidness;
-    WM().updateGrid(this);
+    WorldMembership::placeChanged(this);
     return 0;
 }
 
@@ -88,7 +72,7 @@ void Object::setAnimation(const Animation& animation) { m_animation = animation;
 
 void Object::setBox(Box box) {
     m_box = box;
-    WM().updateGrid(this);
+    WorldMembership::placeChanged(this);
 }
 
 Box Object::getWorldBox() const { return boxAt(m_box, m_position); }
@@ -101,7 +85,7 @@ int Object::registerInterest(const std::string& event_type) {
             return -1;
         }
     }
-    if (routeInterest(this, event_type, true) != 0) {
+    if (WorldMembership::addInterest(this, event_type) != 0) {
         return -1;
     }
     m_interests.push_back(event_type);
@@ -112,7 +96,7 @@ int Object::unregisterInterest(const std::string& event_type) {
     for (auto it = m_interests.begin(); it != m_interests.end(); ++it) {
         if (*it == event_type) {
             m_interests.erase(it);
-            return routeInterest(this, event_type, false);
+            return WorldMembership::removeInterest(this, event_type);
         }
     }
     return -1;
@@ -124,7 +108,7 @@ int Object::draw() {
     if (m_animation.getSprite() == nullptr) {
         return -1;
     }
-    return m_animation.draw(WM().worldToView(m_position));
+    return m_animation.draw(WorldMembership::toView(m_position));
 }
 
 }  // namespace df

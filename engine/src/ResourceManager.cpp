@@ -1,5 +1,6 @@
 #include "df/ResourceManager.h"
 
+#include "ManagerWiring.h"
 #include "SpriteParser.h"
 #include "TextFile.h"
 #include "WavInfo.h"
@@ -10,7 +11,12 @@
 
 namespace df {
 
-ResourceManager::ResourceManager() : Manager("ResourceManager") {}
+struct ResourceManager::Streams {
+    std::function<std::unique_ptr<MusicStream>()> make;
+};
+
+ResourceManager::ResourceManager()
+    : Manager("ResourceManager"), m_p_streams(std::make_unique<Streams>()) {}
 
 ResourceManager::~ResourceManager() = default;
 
@@ -19,18 +25,19 @@ ResourceManager& ResourceManager::getInstance() {
     return instance;
 }
 
-int ResourceManager::startUp(std::function<std::unique_ptr<MusicStream>()> make_stream,
-                             bool simulated) {
-    m_make_stream = std::move(make_stream);
-    m_simulated = simulated;
-    setStarted(true);
+int ManagerWiring::startResources(std::function<std::unique_ptr<MusicStream>()> make_stream,
+                                  bool simulated) {
+    ResourceManager& rm = RM();
+    rm.m_p_streams->make = std::move(make_stream);
+    rm.m_simulated = simulated;
+    rm.setStarted(true);
     return 0;
 }
 
 void ResourceManager::shutDown() {
     m_musics.clear();
     m_sprites.clear();
-    m_make_stream = nullptr;
+    m_p_streams->make = nullptr;
     setStarted(false);
 }
 
@@ -109,11 +116,11 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;
     }
-    if (!m_make_stream) {
+    if (!m_p_streams->make) {
         LM().writeLog("MUSIC: %s: the resource manager is not started", filename.c_str());
         return -1;
     }
-    std::unique_ptr<MusicStream> stream = m_make_stream();
+    std::unique_ptr<MusicStream> stream = m_p_streams->make();
     if (!stream->open(filename, error)) {
         LM().writeLog("MUSIC: %s: %s", filename.c_str(), error.c_str());
         return -1;
@@ -124,7 +131,7 @@ int ResourceManager::loadMusic(const std::string& filename, const std::string& l
             "it plays for %.3f s",
             filename.c_str(), static_cast<double>(info.duration_us) / 1.0e6);
     }
-    keep(m_musics, label, std::make_unique<Music>(std::move(stream)));
+    keep(m_musics, label, ManagerWiring::makeMusic(std::move(stream)));
     return 0;
 }
 

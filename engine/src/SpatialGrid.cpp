@@ -247,7 +247,8 @@ void SpatialGrid::remove(Object* p_o) {
     --m_count;
 }
 
-void SpatialGrid::overlapping(const Box& box, const Object* p_exclude, ObjectList& out) const {
+void SpatialGrid::overlapping(const Box& box, const Object* p_exclude,
+                              std::vector<Object*>& out) const {
     const Entry q = entryOf(nullptr, box);
     const std::size_t first = out.size();
     // Closed intervals, as in boxIntersectsBox. Only the objects that pass are read.

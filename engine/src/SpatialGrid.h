@@ -1,7 +1,6 @@
 #pragma once
 
 #include "df/Box.h"
-#include "df/WorldManager.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +26,7 @@ public:
     void remove(Object* p_o);
     /// Appends to out, in creation order and once each, every active solid object other than
     /// p_exclude whose box overlaps box; touching edges overlap.
-    void overlapping(const Box& box, const Object* p_exclude, ObjectList& out) const;
+    void overlapping(const Box& box, const Object* p_exclude, std::vector<Object*>& out) const;
     /// Number of objects in the grid.
     [[nodiscard]] std::size_t size() const { return m_count; }
     /// Takes every object out and forgets every bucket.

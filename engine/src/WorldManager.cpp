@@ -2,6 +2,7 @@
 
 #include "EventRegistry.h"
 #include "SpatialGrid.h"
+#include "WorldMembership.h"
 #include "df/DisplayManager.h"
 #include "df/EventCollision.h"
 #include "df/EventOut.h"
@@ -86,9 +87,7 @@ int WorldManager::removeObject(Object* p_o) {
         // Deleted some other way while marked: drop the stale entry (rare, so a linear scan).
         std::replace(m_deletions.begin(), m_deletions.end(), p_o, static_cast<Object*>(nullptr));
     }
-    if (m_delivery_depth > 0) {
-        m_deleted_during_delivery.push_back(p_o->getId());
-    }
+    m_p_interests->deleted(p_o->getId());
     return 0;
 }
 
@@ -241,26 +240,6 @@ int WorldManager::onEvent(const Event* p_e) const { return m_p_interests->delive
 
 Vector WorldManager::worldToView(Vector world_pos) const { return world_pos - m_view.getCorner(); }
 
-int WorldManager::registerInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->add(p_o, event_type);
-}
-
-int WorldManager::unregisterInterest(Object* p_o, const std::string& event_type) {
-    return m_p_interests->remove(p_o, event_type);
-}
-
-bool WorldManager::isAlive(int id) const {
-    return m_deleted_during_delivery.empty() ||
-           std::find(m_deleted_during_delivery.begin(), m_deleted_during_delivery.end(), id) ==
-               m_deleted_during_delivery.end();
-}
-
-void WorldManager::endDelivery() const {
-    if (--m_delivery_depth == 0) {
-        m_deleted_during_delivery.clear();
-    }
-}
-
 void WorldManager::updateGrid(Object* p_o) {
     if (p_o->isSolid()) {
         m_p_grid->place(p_o, p_o->getWorldBox());
@@ -268,5 +247,21 @@ void WorldManager::updateGrid(Object* p_o) {
         m_p_grid->remove(p_o);
     }
 }
+
+int WorldMembership::enter(Object* p_o) { return WM().insertObject(p_o); }
+
+void WorldMembership::leave(Object* p_o) { WM().removeObject(p_o); }
+
+void WorldMembership::placeChanged(Object* p_o) { WM().updateGrid(p_o); }
+
+int WorldMembership::addInterest(Object* p_o, const std::string& event_type) {
+    return WM().m_p_interests->add(p_o, event_type);
+}
+
+int WorldMembership::removeInterest(Object* p_o, const std::string& event_type) {
+    return WM().m_p_interests->remove(p_o, event_type);
+}
+
+Vector WorldMembership::toView(Vector world_pos) { return WM().worldToView(world_pos); }
 
 }  // namespace df

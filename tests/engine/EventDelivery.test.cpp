@@ -1,7 +1,9 @@
 #include "TestSupport.h"
+#include "df/EventKeyboard.h"
 #include "df/EventStep.h"
 #include "df/EventView.h"
 #include "df/GameManager.h"
+#include "df/InputManager.h"
 #include "df/Object.h"
 #include "df/WorldManager.h"
 
@@ -139,6 +141,61 @@ TEST_F(EventDeliveryTest, AStepSendsTheStepEventThenMovesThenDraws) {
                                                "draw y 2"};
     EXPECT_EQ(m_journal, expected);
     EXPECT_EQ(df::GM().getStepCount(), 2);
+}
+
+/// Logs the step and keyboard events it gets; on the first it can send a ping, which another
+/// object may answer by deleting an object, and on a key event it can deactivate another object.
+class EngineEventListener : public df::Object {
+public:
+    EngineEventListener(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal) {
+        registerInterest(df::STEP_EVENT);
+        registerInterest(df::KEYBOARD_EVENT);
+    }
+    int eventHandler(const df::Event* p_e) override {
+        const bool key = p_e->getType() == df::KEYBOARD_EVENT;
+        m_journal.push_back(m_name + (key ? " key" : " step"));
+        if (m_ping) {
+            m_ping = false;
+            df::Event e;
+            e.setType(PING);
+            df::WM().onEvent(&e);
+        }
+        if (key && m_deactivate != nullptr) {
+            m_deactivate->setActive(false);
+            m_deactivate = nullptr;
+        }
+        return 1;
+    }
+
+    bool m_ping = false;
+    df::Object* m_deactivate = nullptr;
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_journal;
+};
+
+// The step and keyboard events go through the same interests as every other event: an object
+// deleted by the handler of an event sent from within theirs is not called afterwards, nor is one
+// made inactive during their delivery.
+TEST_F(EventDeliveryTest, TheStepAndKeyboardEventsKeepTheDeliveryContracts) {
+    auto* first = new EngineEventListener("first", m_journal);
+    auto* second = new EngineEventListener("second", m_journal);
+    auto* third = new EngineEventListener("third", m_journal);
+    auto* deleter = new Listener("ping", m_journal);
+    first->m_ping = true;
+    deleter->m_delete = third;
+    steps(1);
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"first step", "ping", "second step"}));
+
+    m_journal.clear();
+    first->m_deactivate = second;
+    df::IM().pushKey(df::GM().getStepCount(), df::Keyboard::P, df::KEY_PRESSED);
+    steps(1);
+    // The press, then the held key: the second object misses both.
+    EXPECT_EQ(m_journal,
+              (std::vector<std::string>{"first step", "second step", "first key", "first key"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class RenderWindow;
 
 namespace df {
 
-class DisplayBackend;
+class ManagerWiring;
 
 enum Justification { LEFT_JUSTIFIED, CENTER_JUSTIFIED, RIGHT_JUSTIFIED };
 
@@ -26,9 +26,7 @@ public:
     static DisplayManager& getInstance();
     ~DisplayManager() override;
 
-    /// Draws into backend, a view of config's size; window is the backend's window, or null.
-    int startUp(const Configuration& config, std::unique_ptr<DisplayBackend> backend,
-                sf::RenderWindow* window);
+    /// Lets go of the display. (The game manager starts it on the run's window or text grid.)
     void shutDown();
 
     /// Draws one character at a position in view cells. Returns 0, or -1 when not started.
@@ -62,9 +60,11 @@ public:
     [[nodiscard]] std::string getFrameText() const;
 
 private:
+    friend class ManagerWiring;
+    /// The run's display: what draws the frames, and its window.
+    struct Devices;
     DisplayManager();
-    std::unique_ptr<DisplayBackend> m_p_backend;
-    sf::RenderWindow* m_p_window = nullptr;
+    std::unique_ptr<Devices> m_p_devices;
     int m_chars_h = 80;
     int m_chars_v = 24;
     int m_pixels_h = 1024;

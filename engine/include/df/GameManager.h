@@ -11,8 +11,6 @@
 
 namespace df {
 
-class EventRegistry;
-class Object;
 class ReplaySession;
 struct OutputClash;
 struct Platform;
@@ -62,10 +60,6 @@ public:
     /// The engine clock in microseconds since start-up, as the log shows it.
     [[nodiscard]] int64_t getTimeSinceStartUp() const;
 
-    /// Interest lists for STEP_EVENT; for Object.
-    int registerInterest(Object* p_o, const std::string& event_type);
-    int unregisterInterest(Object* p_o, const std::string& event_type);
-
 private:
     GameManager();
     /// Reads DF_CONFIG, else "df-config.txt", over config; problems become notes for the log.
@@ -85,7 +79,6 @@ private:
     void startManagers(Platform& platform);
 
     Configuration m_config;
-    std::unique_ptr<EventRegistry> m_p_interests;
     std::unique_ptr<ReplaySession> m_p_replay;
     int64_t m_seed = -1;
     /// What start-up found before the log opened (configuration problems, replay notes), logged

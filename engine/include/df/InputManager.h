@@ -6,16 +6,12 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace df {
 
-class EventRegistry;
-class InputSource;
-class PushedInput;
-class Object;
+class ManagerWiring;
 
 /// Turns window input (or a script) into keyboard events in the input phase: presses and releases
 /// in the order they happened, then one KEY_DOWN event per key still held, in key-code order.
@@ -24,12 +20,8 @@ public:
     static InputManager& getInstance();
     ~InputManager() override;
 
-    /// source with the keys pushed from now on added after its own input of each step (pushKey,
-    /// pushClose); for the start-up, before a replay wraps the input.
-    [[nodiscard]] std::unique_ptr<InputSource> addPushedInput(std::unique_ptr<InputSource> source);
-    /// Takes its input from source: the window's events, or a script's. on_close runs in the
-    /// input phase of a step whose input closes the window.
-    int startUp(std::unique_ptr<InputSource> source, std::function<void()> on_close);
+    /// Lets go of the input. (The game manager starts it on the run's input: the window's events,
+    /// or a script's.)
     void shutDown();
 
     /// The input phase of the current step.
@@ -45,18 +37,14 @@ public:
     /// Whether the key counts as held now.
     [[nodiscard]] bool isKeyDown(Keyboard::Key key) const;
 
-    /// Interest lists for KEYBOARD_EVENT; for Object.
-    int registerInterest(Object* p_o, const std::string& event_type);
-    int unregisterInterest(Object* p_o, const std::string& event_type);
-
 private:
+    friend class ManagerWiring;
+    /// The run's input source, the keys pushed into it and what a window close does.
+    struct Devices;
     InputManager();
     void deliver(Keyboard::Key key, EventKeyboardAction action, int64_t stamp);
 
-    std::unique_ptr<InputSource> m_p_source;
-    std::unique_ptr<EventRegistry> m_p_interests;
-    std::shared_ptr<PushedInput> m_p_pushed;
-    std::function<void()> m_on_close;
+    std::unique_ptr<Devices> m_p_devices;
     std::array<bool, Keyboard::KEY_COUNT> m_down{};
     std::array<int64_t, Keyboard::KEY_COUNT> m_down_since{};  ///< the held keys' press times
 };

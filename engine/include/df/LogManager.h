@@ -1,19 +1,12 @@
 #pragma once
 
 #include "df/Manager.h"
+#include "df/Portability.h"
 
 #include <cstdio>
 #include <mutex>
 #include <string>
 #include <string_view>
-
-// MinGW's `printf` format means Microsoft's dialect (no %zu); the engine formats with the C++
-// library's C99-conforming printf there, which is what gnu_printf checks.
-#if defined(__MINGW32__)
-#define DF_PRINTF_FORMAT gnu_printf
-#else
-#define DF_PRINTF_FORMAT printf
-#endif
 
 namespace df {
 

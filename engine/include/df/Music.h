@@ -9,13 +9,20 @@
 
 namespace df {
 
-class MusicStream;
+class ManagerWiring;
 
 /// A streamed music track, owned by the resource manager and looked up by label.
 class Music {
+    friend class ManagerWiring;  // opens the stream of each track
+    struct Stream;
+
 public:
-    /// Takes the opened stream (a device stream or a simulated one).
-    explicit Music(std::unique_ptr<MusicStream> stream);
+    /// Only the engine makes tracks: the resource manager, of the streams it opens.
+    class Key {
+        friend class ManagerWiring;
+        Key() = default;
+    };
+    Music(Key key, std::unique_ptr<Stream> stream);
     ~Music();
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
@@ -43,7 +50,8 @@ public:
 
 private:
     std::string m_label;
-    std::unique_ptr<MusicStream> m_p_stream;
+    /// The opened stream: a device stream or a simulated one.
+    std::unique_ptr<Stream> m_p_stream;
 };
 
 }  // namespace df

@@ -9,8 +9,8 @@
 
 namespace df {
 
+class ManagerWiring;
 class Music;
-class MusicStream;
 class Sprite;
 
 /// Holds sprites and music tracks by label. Loaders report failures in the log, with the file and
@@ -23,9 +23,8 @@ public:
     static ResourceManager& getInstance();
     ~ResourceManager() override;
 
-    /// Music streams come from make_stream; simulated tells whether they only simulate playing.
-    int startUp(std::function<std::unique_ptr<MusicStream>()> make_stream, bool simulated);
-    /// Unloads everything.
+    /// Unloads everything. (The game manager starts it on the run's audio, a device's or a
+    /// simulated one.)
     void shutDown();
 
     /// Reads a sprite file and keeps it under label. Returns 0, or -1 (one log line) on failure.
@@ -44,10 +43,13 @@ public:
     [[nodiscard]] bool isAudioSimulated() const { return m_simulated; }
 
 private:
+    friend class ManagerWiring;
+    /// What opens the music streams of the run.
+    struct Streams;
     ResourceManager();
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> m_sprites;
     std::map<std::string, std::unique_ptr<Music>, std::less<>> m_musics;
-    std::function<std::unique_ptr<MusicStream>()> m_make_stream;
+    std::unique_ptr<Streams> m_p_streams;
     bool m_simulated = true;
 };
 

@@ -14,6 +14,7 @@ class Event;
 class Object;
 class EventRegistry;
 class SpatialGrid;
+class WorldMembership;
 
 /// A list of objects that the caller does not own.
 using ObjectList = std::vector<Object*>;
@@ -29,11 +30,6 @@ public:
     int startUp(Box boundary);
     /// Deletes every object, inactive ones included, running their destructors.
     void shutDown();
-
-    /// Called by Object's constructor: enters the object and returns its new id.
-    int insertObject(Object* p_o);
-    /// Called by Object's destructor. Returns 0, or -1 for an object not in the world.
-    int removeObject(Object* p_o);
 
     /// A copy of the objects in creation order; with inactive_too, inactive ones as well.
     [[nodiscard]] ObjectList getAllObjects(bool inactive_too = false) const;
@@ -61,7 +57,8 @@ public:
     void draw();
 
     /// Delivers the event at once to every active object interested in its type, in the order
-    /// they registered. Returns how many received it.
+    /// they registered. Returns how many received it. The engine's own step and keyboard events
+    /// go the same way.
     int onEvent(const Event* p_e) const;
 
     void setBoundary(Box boundary) { m_boundary = boundary; }
@@ -71,20 +68,13 @@ public:
     /// World position to view position.
     [[nodiscard]] Vector worldToView(Vector world_pos) const;
 
-    /// Interest lists for every event type that is not the game or input manager's; for Object.
-    int registerInterest(Object* p_o, const std::string& event_type);
-    int unregisterInterest(Object* p_o, const std::string& event_type);
-
-    /// For event deliveries in progress: false once the object with this id has been deleted
-    /// during one. Never dereferences anything.
-    [[nodiscard]] bool isAlive(int id) const;
-    /// Brackets an event delivery; deliveries may nest.
-    void beginDelivery() const { ++m_delivery_depth; }
-    void endDelivery() const;
-
 private:
-    friend class Object;
+    friend class WorldMembership;
     WorldManager();
+    /// Enters the object and returns its new id.
+    int insertObject(Object* p_o);
+    /// Returns 0, or -1 for an object not in the world.
+    int removeObject(Object* p_o);
     void runDeletionPass();
     /// Keeps the broad phase in step with the object's box, solidness and position.
     void updateGrid(Object* p_o);
@@ -101,8 +91,6 @@ private:
     int m_next_id = 1;
     bool m_shutting_down = false;
     Object* m_p_deleting_now = nullptr;
-    mutable int m_delivery_depth = 0;
-    mutable std::vector<int> m_deleted_during_delivery;
     ObjectList m_move_hits;  ///< kept between moves for its capacity
 };
 

@@ -14,20 +14,14 @@ PadControl axisHalf(PadAxis axis, bool positive) {
     return c;
 }
 
-// Up on the D-pad: SFML reports it as -100 on Linux and +100 on Windows.
-#ifdef _WIN32
-constexpr bool POV_UP_POSITIVE = true;
-#else
-constexpr bool POV_UP_POSITIVE = false;
-#endif
-
 /// The controls every pad drives the arrows with unless they are bound otherwise.
 std::vector<std::pair<PadControl, Keyboard::Key>> defaultBindings() {
+    const bool pov_up_positive = povUpIsPositive();
     return {
         {axisHalf(PadAxis::POVX, false), Keyboard::LEFTARROW},
         {axisHalf(PadAxis::POVX, true), Keyboard::RIGHTARROW},
-        {axisHalf(PadAxis::POVY, POV_UP_POSITIVE), Keyboard::UPARROW},
-        {axisHalf(PadAxis::POVY, !POV_UP_POSITIVE), Keyboard::DOWNARROW},
+        {axisHalf(PadAxis::POVY, pov_up_positive), Keyboard::UPARROW},
+        {axisHalf(PadAxis::POVY, !pov_up_positive), Keyboard::DOWNARROW},
         {axisHalf(PadAxis::X, false), Keyboard::LEFTARROW},
         {axisHalf(PadAxis::X, true), Keyboard::RIGHTARROW},
         {axisHalf(PadAxis::Y, false), Keyboard::UPARROW},

@@ -14,6 +14,10 @@
 
 namespace df {
 
+/// Whether up on a D-pad reads as a positive POV Y: SFML reports it as -100 on Linux and +100 on
+/// Windows. platform/posix/ and platform/windows/ define it.
+[[nodiscard]] bool povUpIsPositive();
+
 /// An engine key going down or up because of a pad control.
 struct PadKeyChange {
     Keyboard::Key key = Keyboard::UNDEFINED_KEY;

@@ -19,4 +19,12 @@ void restoreStopSignals();
 /// The signal's name ("SIGTERM"), for the log.
 [[nodiscard]] const char* stopSignalName(int signal);
 
+// For the systems' handlers (platform/posix/, platform/windows/), which implement the two above
+// them and stopSignalName: safe to call from a signal handler.
+
+/// Records the first request; true when there was one already.
+bool recordStopRequest(int signal);
+/// Forgets any request.
+void clearStopRequest();
+
 }  // namespace df

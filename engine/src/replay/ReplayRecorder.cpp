@@ -6,6 +6,7 @@
 #include "df/LogManager.h"
 #include "platform/InputSource.h"
 #include "platform/MusicStream.h"
+#include "platform/OsFiles.h"
 #include "platform/OutputOpen.h"
 #include "platform/Platform.h"
 #include "platform/TimeSource.h"
@@ -16,11 +17,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
-#if defined(_WIN32)
-#include <io.h>
-#endif
 #include <utility>
 
 namespace df {
@@ -85,13 +82,7 @@ private:
     /// Removes what a failed write left after the last whole text. On a pipe or a device there is
     /// nothing to cut, and the call fails harmlessly.
     // NOLINTNEXTLINE(readability-make-member-function-const): it changes the file
-    void cutBackToWholeText() {
-#if defined(_WIN32)
-        (void)_chsize_s(m_fd, m_whole);
-#else
-        (void)::ftruncate(m_fd, static_cast<off_t>(m_whole));
-#endif
-    }
+    void cutBackToWholeText() { truncateOutputFile(m_fd, m_whole); }
 
     int m_fd = -1;
     std::int64_t m_whole = 0;  ///< bytes of whole texts written

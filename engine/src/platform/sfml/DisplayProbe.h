@@ -2,12 +2,15 @@
 
 #include "platform/sfml/MonitorRate.h"
 
+#include <SFML/Window/WindowHandle.hpp>
+
 #include <string>
 #include <vector>
 
 namespace df {
 
-/// A look at the X server before any SFML window object exists.
+/// A look at the X server before any SFML window object exists. platform/x11/ implements it;
+/// on Windows, which has no X server, platform/windows/ has it find nothing wrong and no rate.
 ///
 /// SFML aborts the process when it cannot reach an X server, and it connects as soon as any
 /// window object is constructed. So look before touching one: DISPLAY must be set, and the server
@@ -42,5 +45,9 @@ private:
     void* m_connection = nullptr;
     CloseDisplay m_close_display = nullptr;
 };
+
+/// Has the X error handlers (XErrors.h) end the run when another client destroys the window,
+/// given by SFML's handle; where windows are no X windows, nothing destroys one unseen.
+void watchWindow(sf::WindowHandle window);
 
 }  // namespace df

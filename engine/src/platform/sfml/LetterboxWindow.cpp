@@ -1,8 +1,9 @@
 #include "platform/sfml/LetterboxWindow.h"
 
 #include "df/LogManager.h"
-#include "platform/sfml/XErrors.h"
-#include "platform/sfml/XFullscreen.h"
+#include "platform/sfml/DisplayProbe.h"
+#include "platform/x11/XErrors.h"
+#include "platform/x11/XFullscreen.h"
 
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/VideoMode.hpp>
@@ -65,9 +66,7 @@ bool LetterboxWindow::create(bool fullscreen) {
         !window.setActive(true)) {
         return false;
     }
-#if defined(__linux__)
-    watchXWindow(static_cast<unsigned long>(window.getSystemHandle()));
-#endif  // elsewhere the handle is no X window id, and nothing destroys the window unseen
+    watchWindow(window.getSystemHandle());
     m_fullscreen = fullscreen;
     // SFML centres new windows with a formula that can push them off the screen.
     window.setPosition({0, 0});

@@ -6,8 +6,8 @@
 #include "platform/TimeSource.h"
 #include "platform/sfml/SfmlDisplay.h"
 #include "platform/sfml/SfmlKeys.h"
-#include "platform/sfml/XErrors.h"
-#include "platform/sfml/XEventsPending.h"
+#include "platform/x11/XErrors.h"
+#include "platform/x11/XEventsPending.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

@@ -20,6 +20,7 @@ struct GlRect {
 /// The GL functions are looked up in the process (libGL is loaded with SFML's window module), so
 /// no GL library is on the engine's link line; where the extension is missing (not GLX, or a
 /// driver without it) available() is false and the window swaps whole frames as usual.
+/// platform/x11/ looks the GLX functions up; on Windows (platform/windows/) it is never there.
 class SubBufferCopy {
 public:
     /// Looks at the context current on this thread, which must be the window's.
@@ -44,11 +45,7 @@ private:
     using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
 
     bool m_available = false;
-#if defined(__linux__)
     bool m_swap_control = false;
-#else
-    bool m_swap_control = true;
-#endif
     Enable m_enable = nullptr;
     Enable m_disable = nullptr;
     Scissor m_scissor = nullptr;

@@ -2,8 +2,9 @@
 
 namespace df {
 
-/// The engine's own Xlib error handlers, in place of Xlib's defaults, which print a line on
-/// stderr and exit with status 1 (the status of a failed start-up) without a word in the log.
+/// The engine's own Xlib error handlers (on Windows, which has no X, these do nothing), in place of
+/// Xlib's defaults, which print a line on stderr and exit with status 1 (the status of a failed
+/// start-up) without a word in the log.
 ///
 /// - A protocol error saying the game's window or drawable no longer exists (another client
 ///   destroyed the window) is logged once and ends the run like a close of the window.

@@ -1,7 +1,4 @@
-#include "platform/sfml/XErrors.h"
-
-// X is the display system on Linux only; elsewhere SFML talks to the system's own windowing.
-#if defined(__linux__)
+#include "platform/x11/XErrors.h"
 
 #include "RunOutcome.h"
 #include "df/ExitStatus.h"
@@ -163,16 +160,3 @@ bool takeXWindowDestroyed() { return g_window_destroyed.exchange(false); }
 bool xConnectionLost() { return g_connection_lost.load(); }
 
 }  // namespace df
-
-#else
-
-namespace df {
-
-void installXErrorHandlers(void* /*x11_library*/) {}
-void watchXWindow(unsigned long /*window*/) {}
-bool takeXWindowDestroyed() { return false; }
-bool xConnectionLost() { return false; }
-
-}  // namespace df
-
-#endif

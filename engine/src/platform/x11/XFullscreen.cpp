@@ -1,7 +1,6 @@
-#include "platform/sfml/XFullscreen.h"
+#include "platform/x11/XFullscreen.h"
 
-// X is the display system on Linux only; elsewhere SFML talks to the system's own windowing.
-#if defined(__linux__)
+// The X window manager's fullscreen state (platform/windows/ has the stub for Windows).
 
 #include <array>
 #include <dlfcn.h>
@@ -126,13 +125,3 @@ bool setXFullscreen(sf::WindowHandle window, bool fullscreen) {
 }
 
 }  // namespace df
-
-#else
-
-namespace df {
-
-bool setXFullscreen(sf::WindowHandle /*window*/, bool /*fullscreen*/) { return false; }
-
-}  // namespace df
-
-#endif

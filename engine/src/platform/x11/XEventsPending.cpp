@@ -1,12 +1,8 @@
-#include "platform/sfml/XEventsPending.h"
+#include "platform/x11/XEventsPending.h"
 
-#if defined(__linux__)
 #include <dlfcn.h>
-#endif
 
 namespace df {
-
-#if defined(__linux__)
 
 namespace {
 
@@ -52,13 +48,5 @@ int windowConnectionHandle() {
     void* display = calls.current_display();
     return display != nullptr ? calls.connection_number(display) : -1;
 }
-
-#else
-
-bool windowEventsMayBePending() { return true; }
-
-int windowConnectionHandle() { return -1; }
-
-#endif
 
 }  // namespace df

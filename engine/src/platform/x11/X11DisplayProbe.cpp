@@ -1,31 +1,24 @@
 #include "platform/sfml/DisplayProbe.h"
-
-#include "platform/sfml/XErrors.h"
+#include "platform/x11/XErrors.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <thread>
-
-#if defined(__linux__)
 #include <csignal>
+#include <cstdlib>
 #include <dlfcn.h>
-#endif
+#include <thread>
 
 namespace df {
 
 DisplayProbe::~DisplayProbe() {
-#if defined(__linux__)
     if (m_connection != nullptr) {
         m_close_display(m_connection);
     }
     if (m_x11 != nullptr) {
         dlclose(m_x11);
     }
-#endif
 }
 
 bool DisplayProbe::reach(std::string& error) {
-#if defined(__linux__)
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
         error = "no display: DISPLAY is not set";
@@ -62,14 +55,9 @@ bool DisplayProbe::reach(std::string& error) {
         return false;
     }
     return true;
-#else
-    (void)error;
-    return true;
-#endif
 }
 
 int DisplayProbe::refreshRate() const {
-#if defined(__linux__)
     if (m_connection == nullptr) {
         return 0;
     }
@@ -98,12 +86,8 @@ int DisplayProbe::refreshRate() const {
     }
     dlclose(xrandr);
     return rate > 0 ? rate : 0;
-#else
-    return 0;
-#endif
 }
 
-#if defined(__linux__)
 namespace {
 
 // XRandR's screen resources, CRTCs and modes as libXrandr lays them out (X11/extensions/Xrandr.h);
@@ -155,11 +139,9 @@ constexpr unsigned long RR_INTERLACE = 0x10;
 constexpr unsigned long RR_DOUBLE_SCAN = 0x20;
 
 }  // namespace
-#endif
 
 std::vector<MonitorMode> DisplayProbe::monitors() const {
     std::vector<MonitorMode> found;
-#if defined(__linux__)
     if (m_connection == nullptr) {
         return found;
     }
@@ -203,8 +185,9 @@ std::vector<MonitorMode> DisplayProbe::monitors() const {
         free_resources(resources);
     }
     dlclose(xrandr);
-#endif
     return found;
 }
+
+void watchWindow(sf::WindowHandle window) { watchXWindow(static_cast<unsigned long>(window)); }
 
 }  // namespace df

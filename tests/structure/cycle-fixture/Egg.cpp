@@ -1,0 +1,3 @@
+#include "Egg.h"
+
+#include "Hen.h"

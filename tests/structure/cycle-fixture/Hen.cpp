@@ -1,0 +1,3 @@
+#include "Hen.h"
+
+#include "Egg.h"

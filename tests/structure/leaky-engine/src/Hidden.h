@@ -1,0 +1,4 @@
+#pragma once
+
+// An engine-internal type, for the checkers' own test.
+class Hidden {};
