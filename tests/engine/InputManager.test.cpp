@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,10 +18,11 @@ using dftest::headlessConfig;
 using dftest::TempDir;
 using dftest::writeFile;
 
-/// Records "<step> <key> <action>" for every keyboard event.
+/// Records "<step> <key> <action>" for every keyboard event, with " at <time in ms>" when asked.
 class KeyRecorder : public df::Object {
 public:
-    explicit KeyRecorder(std::vector<std::string>& journal) : m_journal(journal) {
+    explicit KeyRecorder(std::vector<std::string>& journal, bool with_time = false)
+        : m_journal(journal), m_with_time(with_time) {
         registerInterest(df::KEYBOARD_EVENT);
     }
     int eventHandler(const df::Event* p_e) override {
@@ -29,14 +31,19 @@ public:
             return 0;
         }
         static constexpr const char* ACTIONS[] = {"pressed", "released", "down"};
-        m_journal.push_back(std::to_string(df::GM().getStepCount()) + " " +
-                            std::string(df::Keyboard::keyName(k->getKey())) + " " +
-                            ACTIONS[k->getKeyboardAction()]);
+        std::string line = std::to_string(df::GM().getStepCount()) + " " +
+                           std::string(df::Keyboard::keyName(k->getKey())) + " " +
+                           ACTIONS[k->getKeyboardAction()];
+        if (m_with_time) {
+            line += " at " + std::to_string(k->getTime() / 1000);
+        }
+        m_journal.push_back(std::move(line));
         return 1;
     }
 
 private:
     std::vector<std::string>& m_journal;
+    bool m_with_time;
 };
 
 class InputManagerTest : public dftest::HeadlessEngineTest {
@@ -109,29 +116,6 @@ TEST(InputScriptRun, AScriptDrivesTheRunAndItsEventsComeBeforePushedOnes) {
     EXPECT_EQ(journal, expected);
 }
 
-/// Records "<step> <key> <action> at <time in ms>" for every keyboard event.
-class KeyTimeRecorder : public df::Object {
-public:
-    explicit KeyTimeRecorder(std::vector<std::string>& journal) : m_journal(journal) {
-        registerInterest(df::KEYBOARD_EVENT);
-    }
-    int eventHandler(const df::Event* p_e) override {
-        const auto* k = dynamic_cast<const df::EventKeyboard*>(p_e);
-        if (k == nullptr) {
-            return 0;
-        }
-        static constexpr const char* ACTIONS[] = {"pressed", "released", "down"};
-        m_journal.push_back(std::to_string(df::GM().getStepCount()) + " " +
-                            std::string(df::Keyboard::keyName(k->getKey())) + " " +
-                            ACTIONS[k->getKeyboardAction()] + " at " +
-                            std::to_string(k->getTime() / 1000));
-        return 1;
-    }
-
-private:
-    std::vector<std::string>& m_journal;
-};
-
 // Under the virtual clock a scripted or pushed key is read at its step's time (33 ms a step);
 // a held key's event carries the time of its press.
 TEST(InputScriptRun, KeysCarryTheTimeTheyWereRead) {
@@ -141,7 +125,7 @@ TEST(InputScriptRun, KeysCarryTheTimeTheyWereRead) {
     config.input_script = "keys.txt";
     ASSERT_EQ(df::GM().startUp(config), 0);
     std::vector<std::string> journal;
-    new KeyTimeRecorder(journal);
+    new KeyRecorder(journal, true);
     df::IM().pushKey(2, df::Keyboard::A, df::KEY_PRESSED);
     df::IM().pushKey(4, df::Keyboard::A, df::KEY_RELEASED);
     df::GM().run();
