@@ -59,20 +59,7 @@ dpkg-deb -e "$deb" "$WORK/control"
     fail "md5sums does not list exactly the package's files"
 echo "ok: control fields, files, md5sums"
 
-if command -v lintian >/dev/null; then
-    set +e
-    lintian --fail-on error,warning "$deb" >"$WORK/lintian.out" 2>"$WORK/lintian.err"
-    rc=$?
-    set -e
-    cat "$WORK/lintian.out"
-    if [ "$rc" -ne 0 ] || grep -E '^[EW]: ' "$WORK/lintian.out" >/dev/null; then
-        cat "$WORK/lintian.err" >&2
-        fail "lintian reports errors or warnings (exit $rc)"
-    fi
-    echo "ok: lintian"
-else
-    echo "skipped: lintian (not installed)"
-fi
+check_lintian "$deb"
 
 # The unpacked root stands where /usr would: both ways of finding the engine must point into it.
 cmake -S "$SOURCE/engine/examples/raincatch" -B "$WORK/game" -G Ninja \

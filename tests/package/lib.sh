@@ -17,3 +17,22 @@ fail() {
     done
     exit 1
 }
+
+# check_lintian DEB: lintian finds no error and no warning in the package; skipped without lintian.
+check_lintian() {
+    if ! command -v lintian >/dev/null; then
+        echo "skipped: lintian (not installed)"
+        return 0
+    fi
+    local rc
+    set +e
+    lintian --fail-on error,warning "$1" >"$WORK/lintian.out" 2>"$WORK/lintian.err"
+    rc=$?
+    set -e
+    cat "$WORK/lintian.out"
+    if [ "$rc" -ne 0 ] || grep -E '^[EW]: ' "$WORK/lintian.out" >/dev/null; then
+        cat "$WORK/lintian.err" >&2
+        fail "lintian reports errors or warnings (exit $rc)"
+    fi
+    echo "ok: lintian"
+}

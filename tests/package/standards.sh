@@ -84,19 +84,8 @@ if [ -n "$deb" ]; then
 fi
 
 # --- lintian ----------------------------------------------------------------------------------
-if [ -n "$deb" ] && command -v lintian >/dev/null; then
-    set +e
-    lintian --fail-on error,warning "$deb" >"$WORK/lintian.out" 2>"$WORK/lintian.err"
-    rc=$?
-    set -e
-    cat "$WORK/lintian.out"
-    if [ "$rc" -ne 0 ] || grep -E '^[EW]: ' "$WORK/lintian.out" >/dev/null; then
-        cat "$WORK/lintian.err" >&2
-        fail "lintian reports errors or warnings (exit $rc)"
-    fi
-    echo "ok: lintian"
-elif [ -n "$deb" ]; then
-    skip lintian
+if [ -n "$deb" ]; then
+    check_lintian "$deb"
 fi
 
 # --- the manual page --------------------------------------------------------------------------
