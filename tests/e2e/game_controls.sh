@@ -9,17 +9,8 @@ e2e_need_display "$@"
 [ $# -eq 5 ] || e2e_fail "usage: $0 PROBE CLOSE_HELPER FONT WORK_DIR RUN_DIR"
 RUN_DIR=$(realpath "$5")
 e2e_setup
-[ -x "$RUN_DIR/arrowbeat" ] || e2e_fail "no staged game at $RUN_DIR (build the stage target)"
-
-game="$E2E_WORK/game"
-cp -R "$RUN_DIR" "$game"
-E2E_LOG="$game/df.log"
-unset DF_CONFIG
-# The staged settings stay as they are (all commented out); a fixed seed makes the lanes the same
-# every run.
-printf 'audio = simulated\nrandom_seed = 1\nbind_Left = D\n' >>"$game/df-config.txt"
-(cd "$game" && exec ./arrowbeat >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
-PROBE_PID=$!
+# A fixed seed makes the lanes the same every run.
+e2e_start_game "$RUN_DIR" $'audio = simulated\nrandom_seed = 1\nbind_Left = D\n'
 
 count() { grep -Ec -- "$1" "$E2E_LOG" 2>/dev/null || true; }
 

@@ -11,16 +11,8 @@ e2e_need_display "$@"
 [ $# -eq 5 ] || e2e_fail "usage: $0 PROBE CLOSE_HELPER FONT WORK_DIR RUN_DIR"
 RUN_DIR=$(realpath "$5")
 e2e_setup
-[ -x "$RUN_DIR/arrowbeat" ] || e2e_fail "no staged game at $RUN_DIR (build the stage target)"
 command -v import >/dev/null || e2e_fail "ImageMagick's import is not installed"
-
-game="$E2E_WORK/game"
-cp -R "$RUN_DIR" "$game"
-E2E_LOG="$game/df.log"
-unset DF_CONFIG
-printf 'audio = simulated\nrandom_seed = 1\nshow_timing = true\n' >>"$game/df-config.txt"
-(cd "$game" && exec ./arrowbeat >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
-PROBE_PID=$!
+e2e_start_game "$RUN_DIR" $'audio = simulated\nrandom_seed = 1\nshow_timing = true\n'
 
 # shellcheck source=tests/e2e/screens.sh
 . "$(dirname "$0")/screens.sh"

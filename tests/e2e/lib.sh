@@ -128,3 +128,18 @@ check() {
         E2E_STATUS=1
     fi
 }
+
+# e2e_start_game RUN_DIR SETTINGS: a copy of the staged game in WORK/game, SETTINGS appended to
+# its df-config.txt (the staged settings are all commented out), started in the background in a
+# window. It logs into its own folder: lib.sh's helpers watch E2E_LOG and PROBE_PID, and its
+# failure report shows probe.err, so the game takes those places.
+e2e_start_game() {
+    [ -x "$1/arrowbeat" ] || e2e_fail "no staged game at $1 (build the stage target)"
+    local game="$E2E_WORK/game"
+    cp -R "$1" "$game"
+    E2E_LOG="$game/df.log"
+    unset DF_CONFIG
+    printf '%s' "$2" >>"$game/df-config.txt"
+    (cd "$game" && exec ./arrowbeat >"$E2E_WORK/probe.out" 2>"$E2E_WORK/probe.err") &
+    PROBE_PID=$!
+}
